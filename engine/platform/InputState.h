@@ -1,0 +1,58 @@
+#pragma once
+// What the player did since the previous frame, in a form free of any
+// platform library: pointers (mouse or fingers, each by id), keys and the
+// look axes. The window system fills it before the frame's updates; tests
+// and the headless mode fill it by hand. Screen positions are in window
+// pixels with (0, 0) at the top left.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace fc {
+
+enum class PointerPhase : uint8_t { Down, Move, Up };
+
+struct PointerEvent {
+    int64_t pointerId = 0;  // the mouse is kMousePointer; fingers use their own ids
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position{0.0f};    // window pixels
+    Vec2 delta{0.0f};       // pixels moved since this pointer's previous event
+};
+
+inline constexpr int64_t kMousePointer = -1;
+
+// Key codes are the platform's key names turned lower-case ("f", "space", "escape", "left").
+struct KeyEvent {
+    const char* key = "";
+    bool down = true;
+};
+
+class InputState {
+public:
+    // Clears this frame's events; pointers still held stay held.
+    void BeginFrame();
+    void Push(const PointerEvent& e);
+    void PushKey(const char* key, bool down);
+
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    bool KeyDown(const char* key) const;      // went down this frame
+    bool KeyUp(const char* key) const;        // went up this frame
+    bool KeyHeld(const char* key) const;      // is down now
+    // "Mouse X" / "Mouse Y": pointer movement this frame in pixels scaled by
+    // kAxisScale, +X right, +Y up.
+    float MouseX() const { return mouseDelta_.x * kAxisScale; }
+    float MouseY() const { return -mouseDelta_.y * kAxisScale; }
+    static constexpr float kAxisScale = 0.1f;
+
+    Vec2 windowSize{1280.0f, 720.0f};  // pixels
+
+private:
+    std::vector<PointerEvent> pointerEvents_;
+    std::vector<KeyEvent> keyEvents_;
+    std::vector<const char*> held_;
+    Vec2 mouseDelta_{0.0f};
+};
+
+}  // namespace fc
