@@ -12,6 +12,9 @@ namespace fc::bench {
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace fc::bench
 
+// Our new and delete pair malloc with free; the checker cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
