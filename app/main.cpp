@@ -23,8 +23,12 @@ std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& opti
         fc::Log::Error("No per-user data folder; progress of this run will not be saved");
         return fc::PreferencesStore::InMemory();
     }
-    fc::Log::SetFile(folder + "/forward-cover.log");
-    return fc::PreferencesStore::OpenFolder(folder);
+    // The store creates the folder; the log goes beside it.
+    auto store = fc::PreferencesStore::OpenFolder(folder);
+    if (!fc::Log::SetFile(folder + "/forward-cover.log")) {
+        fc::Log::Error("Log file in '" + folder + "' could not be opened; logging to the terminal only");
+    }
+    return store;
 }
 
 }  // namespace
@@ -54,7 +58,9 @@ int main(int argc, char** argv) {
     int frames = driver.RunSeconds(seconds, kHeadlessFrame);
     const auto& scenes = world.Scenes().LoadedScenes();
     std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
-    fc::Log::Line("Ran scene '" + sceneName + "' headless for " + std::to_string(frames) +
-                  " frames (" + std::to_string(seconds) + " s); exiting");
+    char line[160];
+    std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
+                  sceneName.c_str(), frames, seconds);
+    fc::Log::Line(line);
     return 0;
 }
