@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/InstanceCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -169,6 +170,30 @@ TEST(DeterminismTest, SameSeedAndStepsGiveTheSameWorld) {
     };
     EXPECT_EQ(run(7), run(7));
     EXPECT_NE(run(7), run(8));
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+struct Singleton : Component {};
+
+TEST(InstanceCacheTest, FindsCachesAndRefindsAfterRemoval) {
+    Log::SetEcho(false);
+    World world;
+    world.MakeCurrent();
+    HeadlessDriver driver(world);
+    InstanceCache<Singleton> cache;
+    EXPECT_EQ(cache.Get(), nullptr);
+    Singleton& first = world.CreateObject("First").AddComponent<Singleton>();
+    EXPECT_EQ(cache.Get(), &first);
+    Singleton& second = world.CreateObject("Second").AddComponent<Singleton>();
+    EXPECT_EQ(cache.Get(), &first) << "cached while live";
+    world.Destroy(first.GetObject());
+    driver.StepFrames(1, 0.02f);
+    EXPECT_EQ(cache.Get(), &second) << "found again once the cached one is gone";
 }
 
 }  // namespace
