@@ -109,6 +109,16 @@ GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation,
     return root;
 }
 
+GameObject& World::Instantiate(const Template& t, Vec3 position, Transform* parent) {
+    BeginBuild(parent != nullptr ? parent->Owner().scene_ : scenes_.ActiveScene());
+    GameObject& root = CreateObject(t.Name(), parent);
+    t.Build(root);
+    Quat own = root.transform.LocalRotation();
+    root.transform.SetPositionAndRotation(position, own);
+    EndBuild();
+    return root;
+}
+
 void World::BeginBuild(SceneId scene) {
     ++buildDepth_;
     buildScenes_.push_back(scene);
@@ -158,7 +168,14 @@ void World::RootsOf(SceneId scene, std::vector<GameObject*>& out) const {
 
 bool World::Findable(const Component& c, bool includeInactive) {
     if (c.owner_ == nullptr || c.owner_->inBuild_) return false;
-    return includeInactive || c.owner_->activeInHierarchy_;
+    if (includeInactive || c.owner_->activeInHierarchy_) return true;
+    // While a finished build is being activated, objects further down the list
+    // are active in all but their flag: creation steps may already find them.
+    if (c.owner_->IsDestroyPending()) return false;
+    for (const Transform* t = &c.owner_->transform; t != nullptr; t = t->Parent()) {
+        if (!t->Owner().activeSelf_) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- activation

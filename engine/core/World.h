@@ -66,6 +66,8 @@ public:
     GameObject& Instantiate(const Template& t, Transform* parent = nullptr);
     GameObject& Instantiate(const Template& t, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
+    // At a world position, with the rotation the template gives its root.
+    GameObject& Instantiate(const Template& t, Vec3 position, Transform* parent = nullptr);
     // Removes at the end of this frame, or at the end of the first frame at
     // least `delaySeconds` of game time later. Children go with their parent.
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
@@ -73,6 +75,9 @@ public:
     // Moves the object's root into the scene that survives scene loads.
     void KeepAcrossLoads(GameObject& object);
 
+    // Components of active objects (or all, with includeInactive) in creation
+    // order. During the activation of a finished load or copy, its objects count
+    // as active from the start, so creation steps can find each other.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components_) {

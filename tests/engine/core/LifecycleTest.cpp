@@ -202,3 +202,42 @@ TEST_F(LifecycleTest, RemovingInsideHooksIsSafe) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+struct Registry : Component {
+    int registered = 0;
+};
+struct Registrant : Component {
+    bool found = false;
+    void OnCreate() override {
+        if (Registry* r = GetWorld().FindFirst<Registry>()) {
+            ++r->registered;
+            found = true;
+        }
+    }
+};
+
+TEST(LifecycleFindTest, CreationStepsOfOneLoadFindEachOtherWhateverTheOrder) {
+    Log::SetEcho(false);
+    World world;
+    HeadlessDriver driver(world);
+    world.Scenes().SetBuildList({{"S", [](World& w) {
+                                      w.CreateObject("Early").AddComponent<Registrant>();
+                                      GameObject& off = w.CreateObject("Off");
+                                      off.SetActive(false);
+                                      off.AddComponent<Registry>();
+                                      w.CreateObject("Late").AddComponent<Registry>();
+                                  }}});
+    world.Scenes().LoadScene(0);
+    driver.StepFrames(1, 0.02f);
+    Registrant* early = world.FindFirst<Registrant>();
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(early->found);
+    EXPECT_EQ(world.FindObject("Late")->GetComponent<Registry>()->registered, 1)
+        << "found the later active object, not the inactive one";
+}
+
+}  // namespace
+}  // namespace fc::test
