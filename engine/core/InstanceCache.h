@@ -16,17 +16,25 @@ template <class T>
 class InstanceCache {
 public:
     T* Get() {
-        if (T* live = cached_.Get()) return live;
         World* world = World::Current();
-        T* found = world != nullptr ? world->FindFirst<T>() : nullptr;
-        cached_ = Handle<T>(found);
+        if (world == nullptr) return nullptr;
+        // A cache from another (perhaps ended) world is never read.
+        if (world->Serial() == worldSerial_) {
+            if (T* live = cached_.Get()) return live;
+        }
+        T* found = world->FindFirst<T>();
+        Set(found);
         return found;
     }
     // For components that make themselves the instance on creation.
-    void Set(T* instance) { cached_ = Handle<T>(instance); }
+    void Set(T* instance) {
+        cached_ = Handle<T>(instance);
+        worldSerial_ = instance != nullptr ? instance->GetWorld().Serial() : 0;
+    }
 
 private:
     Handle<T> cached_;
+    uint64_t worldSerial_ = 0;
 };
 
 }  // namespace fc

@@ -10,6 +10,7 @@ namespace fc {
 
 namespace {
 World* gCurrent = nullptr;
+uint64_t gNextSerial = 1;
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
@@ -17,6 +18,7 @@ const ObjectRegistry& RegistryOf(const Object& object) { return object.GetWorld(
 
 World::World(uint32_t randomSeed)
     : random(randomSeed), routines_(time_), delayed_(time_), scenes_(*this) {
+    serial_ = gNextSerial++;
     if (gCurrent == nullptr) gCurrent = this;
 }
 

@@ -47,6 +47,8 @@ public:
     // current), by Frame, and by MakeCurrent.
     static World* Current();
     void MakeCurrent();
+    // A number no other World of this run shares, for caches that outlive worlds.
+    uint64_t Serial() const { return serial_; }
 
     // --- clock ---
     const Time& GetTime() const { return time_; }
@@ -186,6 +188,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<PreferencesStore> ownPrefs_;
     PreferencesStore* prefs_ = nullptr;
+    uint64_t serial_ = 0;
     double physicsAccumulator_ = 0.0;
     int buildDepth_ = 0;
     bool componentsFreed_ = false;

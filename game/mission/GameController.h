@@ -1,0 +1,71 @@
+#pragma once
+// The gameplay scene's controller: the registry through which its
+// components find each other, and the life of one mission from set-up to
+// the mission-complete or mission-failed screen.
+//
+// Fields set in the scene: FPSMAIN, mainCamera, gameType, pathType, levels,
+// missionCompleteDelay, missionFailDelay.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/InstanceCache.h"
+#include "game/mission/GameVocabulary.h"
+
+namespace fc {
+
+class InputControl;
+class KitPlayer;
+class KitPlayerBody;
+class CameraHandler;
+class LevelHandler;
+class UI_Aim;
+class UIController;
+
+class GameController : public Component {
+public:
+    static GameController* Instance() { return instance.Get(); }
+
+    Handle<GameObject> FPSMAIN;       // the player's root object
+    Handle<GameObject> playerHead;    // registered by the kit's player body
+    Handle<InputControl> inputControl;
+    Handle<KitPlayer> fpsPlayer;
+    Handle<KitPlayerBody> playerCharacter;
+    Handle<CameraHandler> cameraHandler;
+    Handle<GameObject> mainCamera;    // the camera rig
+    GameType gameType = GameType::TPS;
+    PathType pathType = PathType::Free;
+    WeaponType weaponType = WeaponType::None;
+    Handle<LevelHandler> currentLevel;
+    Handle<UI_Aim> uiAim;
+    std::vector<Handle<LevelHandler>> levels;  // entry k is mission k + 1
+    int level = 1;
+    Handle<UIController> uiController;
+    float missionCompleteDelay = 2.0f;  // seconds
+    float missionFailDelay = 1.0f;      // seconds
+
+    void OnGameStart();
+    void OnNextCover();
+    void OnMissionComplete();
+    void OnMissionFailed();
+    void UnlockPurchaseGuns();
+    void OnLoadLevelAditive();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    Routine MissionComplete();
+    Routine MissionFail();
+    int ReadMission();
+    WeaponType ReadGun();
+
+    static inline InstanceCache<GameController> instance;
+    RoutineHandle completeRoutine_;
+    RoutineHandle failRoutine_;
+};
+
+}  // namespace fc

@@ -1,0 +1,163 @@
+// The mission controller: set-up from saved progress, purchased weapons,
+// the delays of the result screens, and the restart.
+#include "MissionFixture.h"
+#include "game/kit/KitPlayer.h"
+#include "game/kit/KitWeapon.h"
+#include "game/kit/KitWeaponInventory.h"
+
+namespace fc::test {
+namespace {
+
+class MissionFlowTest : public MissionFixture {
+protected:
+    // Builds the gameplay objects in one build, as a scene load does, with
+    // `levelCount` inactive levels and weapons in slots 0 to 8.
+    void BuildMission(int levelCount = 3) {
+        world.BeginBuild(world.Scenes().ActiveScene());
+        GameObject& gcObject = world.CreateObject("GameController");
+        gc = &gcObject.AddComponent<GameController>();
+        gc->pathType = PathType::Cover;
+        GameObject& player = world.CreateObject("Player");
+        gc->FPSMAIN = player;
+        KitPlayer& kit = player.AddComponent<KitPlayer>();
+        inventory = &player.AddComponent<KitWeaponInventory>();
+        kit.PlayerWeaponsComponent = *inventory;
+        for (int slot = 0; slot <= 8; ++slot) {
+            GameObject& w = world.CreateObject("Weapon" + std::to_string(slot), &player.transform);
+            w.AddComponent<KitWeapon>().weaponType = static_cast<WeaponType>(slot);
+            inventory->weaponOrder.emplace_back(w);
+        }
+        world.CreateObject("HUD").AddComponent<UIController>();
+        for (int i = 0; i < levelCount; ++i) {
+            GameObject& lo = world.CreateObject("Level" + std::to_string(i + 1));
+            lo.SetActive(false);
+            LevelHandler& lh = lo.AddComponent<LevelHandler>();
+            GameObject& start = world.CreateObject("Start", &lo.transform);
+            start.transform.SetPosition({10.0f * static_cast<float>(i + 1), 0.0f, 0.0f});
+            lh.playerStartPos = start;
+            gc->levels.emplace_back(lh);
+        }
+        world.EndBuild();
+    }
+    KitWeapon* Weapon(int slot) { return inventory->WeaponAt(slot); }
+
+    GameController* gc = nullptr;
+    KitWeaponInventory* inventory = nullptr;
+};
+
+TEST_F(MissionFlowTest, FirstRunPlaysMissionOneWithTheDefaultGun) {
+    BuildMission();
+    EXPECT_EQ(gc->level, 1);
+    EXPECT_EQ(gc->weaponType, WeaponType::M1911);
+    ASSERT_TRUE(gc->currentLevel);
+    EXPECT_TRUE(gc->levels[0]->GetObject().ActiveSelf());
+    EXPECT_FALSE(gc->levels[1]->GetObject().ActiveSelf());
+    EXPECT_NEAR(gc->FPSMAIN->transform.Position().x, 10.0f, 1e-5f) << "placed at the level's start";
+    driver.StepFrames(1, kFrame);
+    EXPECT_TRUE(Weapon(2)->haveWeapon) << "the current gun is granted and selected";
+    EXPECT_EQ(inventory->currentSlot, 2);
+    EXPECT_EQ(gc->uiController.Get(), world.FindFirst<UIController>()) << "the HUD registered";
+}
+
+TEST_F(MissionFlowTest, StoredMissionAndGunOutsideTheirRangesAreClamped) {
+    struct Case {
+        int mission, gun, expectMission;
+        WeaponType expectGun;
+    };
+    for (const Case& c : {Case{3, 7, 3, WeaponType::Sniper}, Case{9, 2, 3, WeaponType::M1911},
+                          Case{0, 99, 1, WeaponType::M1911}, Case{-4, -1, 1, WeaponType::M1911}}) {
+        World w;
+        w.MakeCurrent();
+        w.Prefs().WriteInt("CurrentMission", c.mission);
+        w.Prefs().WriteInt("CurrentGun", c.gun);
+        w.BeginBuild(w.Scenes().ActiveScene());
+        GameController& g = w.CreateObject("GC").AddComponent<GameController>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& lo = w.CreateObject("L");
+            lo.SetActive(false);
+            g.levels.emplace_back(lo.AddComponent<LevelHandler>());
+        }
+        LogCapture log;
+        w.EndBuild();
+        EXPECT_EQ(g.level, c.expectMission) << c.mission;
+        EXPECT_EQ(g.weaponType, c.expectGun) << c.gun;
+        EXPECT_EQ(log.Entries().size(), (c.mission != c.expectMission ? 1u : 0u) +
+                                             (c.gun != static_cast<int>(c.expectGun) ? 1u : 0u));
+    }
+    world.MakeCurrent();
+}
+
+TEST_F(MissionFlowTest, PurchasedGunsOnlyFromKeysZeroToFive) {
+    world.Prefs().WriteInt("Guns0", 2);
+    world.Prefs().WriteInt("Guns3", 5);
+    world.Prefs().WriteInt("Guns5", 7);
+    world.Prefs().WriteInt("Guns6", 8);   // never read
+    world.Prefs().WriteInt("Guns1", 40);  // no such slot: skipped
+    LogCapture log;
+    BuildMission();
+    driver.StepFrames(1, kFrame);
+    for (int slot : {5, 7}) {
+        EXPECT_TRUE(Weapon(slot)->haveWeapon && Weapon(slot)->addsToTotalWeaps) << slot;
+    }
+    EXPECT_FALSE(Weapon(8)->haveWeapon);
+    EXPECT_FALSE(Weapon(3)->haveWeapon);
+    EXPECT_TRUE(log.HasLine("Purchase Gun :Guns3:5"));
+    EXPECT_TRUE(log.HasLine("Purchase Gun :Guns1:40"));
+    EXPECT_FALSE(log.HasLine("Purchase Gun :Guns6:8"));
+}
+
+TEST_F(MissionFlowTest, ResultScreensWaitTheirDelaysInGameTime) {
+    BuildMission();
+    driver.StepFrames(1, kFrame);
+    CallRecord::Clear();
+    gc->OnMissionComplete();
+    driver.RunSeconds(1.0, kFrame);
+    world.SetTimeScale(0.0f);  // paused: the delay holds
+    driver.RunSeconds(5.0, kFrame);
+    EXPECT_TRUE(CallRecord::Calls().empty());
+    world.SetTimeScale(1.0f);
+    gc->OnMissionFailed();  // a death within the completion delay
+    driver.RunSeconds(0.98, kFrame);
+    EXPECT_TRUE(CallRecord::Calls().empty());
+    driver.RunSeconds(0.04, kFrame);
+    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionComplete()",
+                                                            "UIController.OnMissionFailed()"}))
+        << "both screens, each after its own delay";
+}
+
+TEST_F(MissionFlowTest, SecondCompletionRestartsTheDelay) {
+    BuildMission();
+    driver.StepFrames(1, kFrame);
+    CallRecord::Clear();
+    gc->OnMissionComplete();
+    driver.RunSeconds(1.5, kFrame);
+    gc->OnMissionComplete();
+    driver.RunSeconds(1.9, kFrame);
+    EXPECT_TRUE(CallRecord::Calls().empty());
+    driver.RunSeconds(0.2, kFrame);
+    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionComplete()"}));
+}
+
+TEST_F(MissionFlowTest, RestartLoadsGameplayAndTheMissionsEnvironment) {
+    std::vector<std::string> built;
+    auto scene = [&built](std::string name) {
+        return SceneDef{name, [&built, name](World&) { built.push_back(name); }};
+    };
+    world.Scenes().SetBuildList({scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
+    BuildMission(12);
+    driver.StepFrames(1, kFrame);
+    for (int mission : {10, 11}) {
+        built.clear();
+        CallRecord::Clear();
+        gc->level = mission;
+        LogCapture log;
+        gc->OnLoadLevelAditive();
+        driver.StepFrames(1, kFrame);
+        EXPECT_TRUE(log.HasLine("Level No." + std::to_string(mission)));
+        EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.LoadingLevel(1)"}));
+        EXPECT_EQ(built, (std::vector<std::string>{mission > 10 ? "EnvB" : "EnvA"}));
+    }
+}
+
+}  // namespace
+}  // namespace fc::test
