@@ -24,17 +24,9 @@
 namespace fc {
 
 namespace {
-KitWalker* WalkerOf(const Handle<KitPlayer>& player) {
-    KitPlayer* p = player.Get();
-    return p != nullptr ? p->FPSWalkerComponent.Get() : nullptr;
-}
 KitCameraControl* CameraOf(const Handle<KitPlayer>& player) {
     KitPlayer* p = player.Get();
     return p != nullptr ? p->CameraControlComponent.Get() : nullptr;
-}
-Vec3 PositionOf(const Handle<GameObject>& h, Vec3 fallback) {
-    GameObject* o = h.Get();
-    return o != nullptr ? o->transform.Position() : fallback;
 }
 }  // namespace
 

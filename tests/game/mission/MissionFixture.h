@@ -13,6 +13,7 @@
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "game/air/AircraftCR.h"
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/mission/CallRecord.h"

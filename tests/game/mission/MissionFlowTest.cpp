@@ -114,7 +114,7 @@ TEST_F(MissionFlowTest, ResultScreensWaitTheirDelaysInGameTime) {
     driver.RunSeconds(1.0, kFrame);
     world.SetTimeScale(0.0f);  // paused: the delay holds
     driver.RunSeconds(5.0, kFrame);
-    EXPECT_TRUE(CallRecord::Calls().empty());
+    EXPECT_TRUE(CallRecord::Calls().empty()) << ::testing::PrintToString(CallRecord::Calls());
     world.SetTimeScale(1.0f);
     gc->OnMissionFailed();  // a death within the completion delay
     driver.RunSeconds(0.98, kFrame);
