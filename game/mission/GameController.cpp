@@ -11,6 +11,7 @@
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
 #include "game/mission/LevelHandler.h"
+#include "game/mission/MissionEventLog.h"
 #include "game/player/InputControl.h"
 #include "game/ui/UIController.h"
 
@@ -122,12 +123,14 @@ void GameController::OnMissionFailed() {
 Routine GameController::MissionComplete() {
     co_await WaitSeconds{missionCompleteDelay * 0.5f};
     co_await WaitSeconds{missionCompleteDelay * 0.5f};
+    if (MissionEventLog* events = GetWorld().FindFirst<MissionEventLog>()) events->NoteComplete();
     if (UIController* ui = uiController.Get()) ui->OnMissionComplete();
 }
 
 Routine GameController::MissionFail() {
     co_await WaitSeconds{missionFailDelay * 0.5f};
     co_await WaitSeconds{missionFailDelay * 0.5f};
+    if (MissionEventLog* events = GetWorld().FindFirst<MissionEventLog>()) events->NoteFailed();
     if (UIController* ui = uiController.Get()) ui->OnMissionFailed();
 }
 

@@ -1,0 +1,40 @@
+#include "game/mission/MissionEventLog.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/mission/GameController.h"
+#include "game/player/InputControl.h"
+
+namespace fc {
+
+void MissionEventLog::OnUpdate() {
+    GameController* gc = GameController::Instance();
+    if (gc == nullptr) return;
+    InputControl* input = gc->inputControl.Get();
+    // The route starts with the mission: the player leaves Idle for the first point.
+    if (startedMission == 0 && input != nullptr && input->playerState != PlayerState::Idle) {
+        startedMission = gc->level;
+        Log::Line("Mission " + std::to_string(gc->level) + " started");
+    }
+    if (input == nullptr) return;
+    bool settled = input->playerState == PlayerState::Cover && !input->nextPath;
+    if (settled && input->currentPoint + 1 > coverReached) {
+        coverReached = input->currentPoint + 1;
+        Log::Line("Cover point " + std::to_string(coverReached) + " reached");
+    }
+}
+
+void MissionEventLog::NoteComplete() {
+    if (completeSeen) return;
+    completeSeen = true;
+    Log::Line("Mission complete");
+}
+
+void MissionEventLog::NoteFailed() {
+    if (failedSeen) return;
+    failedSeen = true;
+    Log::Line("Mission failed");
+}
+
+}  // namespace fc
