@@ -1,0 +1,178 @@
+// Decoding clips from WAV file images (generated here) and refusing damaged
+// files with a reason instead of crashing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "OggBytes.h"
+#include "WavBytes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace fc::test {
+namespace {
+
+std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+    return AudioClip::FromFileImage("clip", bytes, error);
+}
+
+TEST(AudioClipTest, SixteenBitStereoKeepsSamplesAndLength) {
+    WavBytes w;
+    w.Header();
+    w.Fmt(1, 2, 22050, 16);
+    // An odd-sized chunk before the data: its pad byte must be skipped.
+    w.Chunk("LIST", {1, 2, 3});
+    std::vector<int16_t> samples(2 * 11025);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 2 == 0 ? -32768 + i : 32767 - i);
+    w.Data16(samples);
+    std::string error;
+    auto clip = Decode(w.bytes, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->FrameCount(), 11025u);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.5);
+    EXPECT_EQ(clip->Samples(), samples);
+}
+
+TEST(AudioClipTest, EightBitMonoIsWidenedAroundTheMidpoint) {
+    WavBytes w;
+    w.Header();
+    w.Fmt(1, 1, 8000, 8);
+    w.Chunk("data", {0, 128, 255});
+    std::string error;
+    auto clip = Decode(w.bytes, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{-32768, 0, 32512}));
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 3.0 / 8000.0);
+}
+
+TEST(AudioClipTest, ExtensibleHeaderWithPcmSubformatIsAccepted) {
+    WavBytes w;
+    w.Header();
+    w.Tag("fmt ");
+    w.U32(40);
+    w.U16(0xFFFE);
+    w.U16(1);
+    w.U32(44100);
+    w.U32(88200);
+    w.U16(2);
+    w.U16(16);
+    w.U16(22);      // extension size
+    w.U16(16);      // valid bits
+    w.U32(4);       // channel mask
+    w.U16(1);       // sub-format: PCM
+    for (int i = 0; i < 14; ++i) w.bytes.push_back(0);
+    w.Data16({5, 6, 7});
+    std::string error;
+    auto clip = Decode(w.bytes, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->FrameCount(), 3u);
+}
+
+TEST(AudioClipTest, OggVorbisDecodesToItsStreamLength) {
+    std::string error;
+    // 10 blocks of 256 give 9 x 128 = 1152 samples; the last page ends the stream
+    // inside the last block, at 1100.
+    auto clip = Decode(SilentVorbis(8000, 10, 1100), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(clip->FrameCount(), 1100u);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.1375);
+    for (int16_t s : clip->Samples()) ASSERT_EQ(s, 0);
+}
+
+struct Damage {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;  // part of the error text
+};
+
+std::vector<uint8_t> WithoutLast(std::vector<uint8_t> b, size_t n) {
+    b.resize(b.size() - n);
+    return b;
+}
+
+std::vector<uint8_t> WavWith(uint32_t tag, uint32_t channels, uint32_t bits) {
+    WavBytes w;
+    w.Header();
+    w.Fmt(tag, channels, 44100, bits);
+    w.Data16({1, 2, 3, 4, 5, 6});
+    return w.bytes;
+}
+
+std::vector<uint8_t> WavMissing(bool fmt, bool data) {
+    WavBytes w;
+    w.Header();
+    if (fmt) w.Fmt(1, 1, 44100, 16);
+    if (data) w.Data16({1, 2});
+    return w.bytes;
+}
+
+std::vector<uint8_t> WavBadBlockAlign() {
+    auto b = Wav16(1, 44100, 4);
+    b[12 + 8 + 12] = 3;  // block align of the fmt body
+    return b;
+}
+
+TEST(AudioClipTest, DamagedFilesAreRefusedWithAReason) {
+    const std::vector<Damage> cases = {
+        {"empty", {}, "neither a WAV nor an Ogg"},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "neither a WAV nor an Ogg"},
+        {"cut in the data", WithoutLast(Wav16(1, 44100, 100), 50), "truncated: the 'data' chunk needs 200 bytes, 150"},
+        {"cut in a chunk header", WithoutLast(Wav16(1, 44100, 0), 4), "no data chunk"},
+        {"no fmt", WavMissing(false, true), "no fmt chunk"},
+        {"no data", WavMissing(true, false), "no data chunk"},
+        {"float samples", WavWith(3, 1, 32), "format tag 3 is not supported"},
+        {"24-bit", WavWith(1, 1, 24), "24-bit samples are not supported"},
+        {"three channels", WavWith(1, 3, 16), "3 channels are not supported"},
+        {"bad block align", WavBadBlockAlign(), "block align 3 does not match"},
+        {"broken ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 9, 9}, "could not be decoded"},
+        {"ogg cut short", WithoutLast(SilentVorbis(8000, 4, 300), 60), "holds no audio"},
+        {"three-channel ogg", SilentVorbis(8000, 4, 300, 3), "3 channels are not supported"},
+    };
+    for (const Damage& c : cases) {
+        std::string error;
+        EXPECT_EQ(Decode(c.bytes, error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(AudioClipTest, LoadNamesTheClipAfterTheFileAndLogsFailures) {
+    Log::SetEcho(false);
+    std::string dir = ::testing::TempDir();
+    std::string good = dir + "fc_audio_shot.wav";
+    std::string bad = dir + "fc_audio_broken.wav";
+    auto image = Wav16(1, 44100, 441);
+    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
+    auto cut = WithoutLast(image, 100);
+    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), static_cast<long>(cut.size()));
+
+    LogCapture log;
+    auto clip = AudioClip::LoadOrLog(good);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "fc_audio_shot");
+    EXPECT_NEAR(clip->LengthSeconds(), 0.01, 1e-9);
+    EXPECT_TRUE(log.Entries().empty());
+
+    EXPECT_EQ(AudioClip::LoadOrLog(bad), nullptr);
+    EXPECT_EQ(AudioClip::LoadOrLog(dir + "fc_audio_missing.wav"), nullptr);
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_TRUE(log.HasErrorContaining("fc_audio_broken.wav' not loaded: truncated"));
+    EXPECT_TRUE(log.HasErrorContaining("fc_audio_missing.wav' not loaded: cannot open the file"));
+    std::remove(good.c_str());
+    std::remove(bad.c_str());
+}
+
+TEST(AudioClipTest, SamplesThatAreNotWholeFramesAreRefused) {
+    std::string error;
+    EXPECT_EQ(AudioClip::FromSamples("x", 2, 44100, {1, 2, 3}, error), nullptr);
+    EXPECT_EQ(error, "the sample count is not a whole number of frames");
+    EXPECT_EQ(AudioClip::FromSamples("x", 1, 0, {1}, error), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples("x", 6, 44100, {1}, error), nullptr);
+}
+
+}  // namespace
+}  // namespace fc::test
