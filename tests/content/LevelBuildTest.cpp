@@ -1,0 +1,379 @@
+// The test level as built scene objects: the tree and its fields, the route
+// it forms when a mission controller activates it, its wave managers'
+// enemy positions, and the navigation mesh that joins the player's start,
+// the cover points and the enemies' places.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "content/scenes/LevelBuilder.h"
+#include "content/scenes/LevelLoader.h"
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/kit/KitCameraControl.h"
+#include "game/kit/KitPlayer.h"
+#include "game/kit/KitPlayerBody.h"
+#include "game/kit/KitWalker.h"
+#include "tests/game/mission/MissionFixture.h"
+
+namespace fc::test {
+namespace {
+
+LevelData Mission01() {
+    LevelData level;
+    std::vector<std::string> errors;
+    bool ok = LoadLevelFile(LevelFilePath("mission01.json"), level, errors);
+    EXPECT_TRUE(ok) << (errors.empty() ? "" : errors.front());
+    return level;
+}
+
+void ExpectNear(Vec3 a, Vec3 b, const std::string& what) {
+    EXPECT_LT(glm::length(a - b), 1e-3f) << what << ": (" << a.x << ", " << a.y << ", " << a.z
+                                         << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+class LevelBuildTest : public MissionFixture {
+  protected:
+    LevelBuildTest() {
+        world.AddSystem<PhysicsWorld>();
+        nav = &world.AddSystem<NavigationSystem>(world);
+    }
+
+    // The gameplay objects the level needs, in one build as a scene load
+    // makes them: controller (mission 1 = this level), HUD, player route.
+    void BuildMission(const LevelData& data, PathType path) {
+        world.BeginBuild(world.Scenes().ActiveScene());
+        GameObject& gcObject = world.CreateObject("GameController");
+        gc = &gcObject.AddComponent<GameController>();
+        gc->pathType = path;
+        world.CreateObject("HUD").AddComponent<UIController>();
+        GameObject& player = world.CreateObject("Player");
+        gc->FPSMAIN = player;
+        input = &player.AddComponent<InputControl>();
+        level = &BuildLevel(world, data, nullptr);
+        gc->levels.emplace_back(*level);
+        world.EndBuild();
+    }
+
+    // Whether an agent standing at `from` gets a complete path to `to`.
+    NavPathStatus PathStatus(Vec3 from, Vec3 to) {
+        GameObject& o = world.CreateObject("Walker");
+        o.transform.SetPosition(from);
+        NavAgent& agent = o.AddComponent<NavAgent>();
+        agent.radius = kLevelAgentRadius;
+        agent.height = kLevelAgentHeight;
+        agent.SetDestination(to);
+        for (int i = 0; i < 10 && agent.PathPending(); ++i) driver.StepFrames(1, kFrame);
+        NavPathStatus status = agent.PathStatus();
+        world.Destroy(o);
+        driver.StepFrames(1, kFrame);
+        return status;
+    }
+
+    NavigationSystem* nav = nullptr;
+    GameController* gc = nullptr;
+    InputControl* input = nullptr;
+    LevelHandler* level = nullptr;
+};
+
+TEST_F(LevelBuildTest, TheTreeCarriesTheDataAndWaitsInactive) {
+    const LevelData data = Mission01();
+    LogCapture log;
+    LevelHandler& lh = BuildLevel(world, data, nullptr);
+    GameObject& root = lh.GetObject();
+    EXPECT_FALSE(root.ActiveSelf()) << "a level waits for the mission controller";
+    EXPECT_EQ(root.name, "Level1");
+    EXPECT_FALSE(nav->HasNavMesh()) << "built only when the level is activated";
+    ASSERT_TRUE(lh.playerStartPos);
+    ExpectNear(lh.playerStartPos->transform.Position(), data.playerStart.position, "player start");
+
+    std::vector<CoverPoint*> points;
+    root.GetComponentsInChildren(points, true);
+    ASSERT_EQ(points.size(), 3u);
+    for (size_t k = 0; k < points.size(); ++k) {
+        const LevelData::CoverPointData& d = data.coverPoints[k];
+        const CoverPoint& p = *points[k];
+        const std::string at = "cover point " + std::to_string(k + 1);
+        EXPECT_FLOAT_EQ(p.prorityIndex, d.prorityIndex) << at;
+        EXPECT_EQ(p.isSlideOffset, d.isSlideOffset) << at;
+        EXPECT_EQ(p.mainCover.isJump, d.isJump) << at;
+        ExpectNear(p.GetTransform().Position(), d.pose.position, at);
+        ASSERT_TRUE(p.leftCover.myTransform && p.rightCover.myTransform) << at;
+        ExpectNear(p.leftCover.myTransform->transform.Position(), d.leftCover.position,
+                   at + " left");
+        ExpectNear(p.rightCover.myTransform->transform.Position(), d.rightCover.position,
+                   at + " right");
+        EXPECT_EQ(p.leftCover.isAvailable, d.leftCover.isAvailable) << at;
+        EXPECT_EQ(p.rightCover.isAvailable, d.rightCover.isAvailable) << at;
+        EXPECT_EQ(p.rightCover.isJump, d.rightCover.isJump) << at;
+    }
+    EXPECT_FALSE(points[2]->rightCover.isAvailable)
+        << "the test level's last point has no right lean";
+
+    ASSERT_EQ(lh.wavesManagers.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        WavesManager* m = lh.wavesManagers[k].Get();
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->GetObject().ActiveSelf()) << "managers wait for their cover point";
+        EXPECT_EQ(m->wavesEnemy, data.waveManagers[k].wavesEnemy);
+        ASSERT_TRUE(m->spwanPoint);
+        ExpectNear(m->spwanPoint->transform.Position(), data.waveManagers[k].spawnPoint.position,
+                   "spawn point");
+        std::vector<Kestrion_WavesPoint*> positions;
+        m->GetObject().GetComponentsInChildren(positions, true);
+        EXPECT_EQ(positions.size(), data.waveManagers[k].enemyPositions.size());
+    }
+    EXPECT_EQ(lh.wavesManagers[0]->wavesEnemy, (std::vector<int>{3, 2, 2}));
+
+    std::vector<Handle<GameObject>> targets = LevelTargetPoints(lh);
+    ASSERT_EQ(targets.size(), 4u) << "entries 0..N for N cover points";
+    ExpectNear(targets[2]->transform.Position(), data.targetPoints[2].position, "target point 2");
+
+    std::vector<BoxCollider*> boxes;
+    root.GetComponentsInChildren(boxes, true);
+    EXPECT_EQ(boxes.size(), 1 + data.coverWalls.size() + data.buildings.size());
+    std::vector<MeshRenderer*> meshes;
+    root.GetComponentsInChildren(meshes, true);
+    EXPECT_EQ(meshes.size(), boxes.size());
+    for (MeshRenderer* m : meshes)
+        EXPECT_FALSE(m->isStatic) << "the colliders alone feed the navigation build";
+    EXPECT_TRUE(log.Entries().empty())
+        << "no hook ran while the level is inactive: " << log.Entries().front().text;
+}
+
+TEST_F(LevelBuildTest, ActivationJoinsCoverPointsByPriorityAndBuildsTheNavMesh) {
+    LevelData data = Mission01();
+    // File order 5, 0, 12: the route is 0, 5, 12 and the last joins after 1.2 s.
+    data.coverPoints[0].prorityIndex = 5.0f;
+    data.coverPoints[1].prorityIndex = 0.0f;
+    data.coverPoints[2].prorityIndex = 12.0f;
+    BuildMission(data, PathType::Free);
+    ASSERT_TRUE(level->GetObject().ActiveInHierarchy());
+    NavMeshSurface* surface = level->GetObject().GetComponent<NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->HasMesh());
+    EXPECT_GT(surface->PolygonCount(), 0);
+
+    std::vector<CoverPoint*> points;
+    level->GetObject().GetComponentsInChildren(points);
+    driver.RunSeconds(0.55, kFrame);
+    ASSERT_EQ(input->coverPoints.size(), 2u);
+    EXPECT_EQ(input->coverPoints[0].Get(), points[1]);
+    EXPECT_EQ(input->coverPoints[1].Get(), points[0]);
+    driver.RunSeconds(0.6, kFrame);  // 1.15 s
+    EXPECT_EQ(input->coverPoints.size(), 2u);
+    driver.RunSeconds(0.1, kFrame);  // 1.25 s
+    ASSERT_EQ(input->coverPoints.size(), 3u);
+    EXPECT_EQ(input->coverPoints[2].Get(), points[2]);
+    for (CoverPoint* p : points) EXPECT_EQ(p->mainCover.myTransform.Get(), &p->GetObject());
+}
+
+TEST_F(LevelBuildTest, ThePlayerStartsAtTheLevelStartFacingItsYaw) {
+    LevelData data = Mission01();
+    data.playerStart.yaw = 90.0f;
+    BuildMission(data, PathType::Cover);
+    GameObject* player = gc->FPSMAIN.Get();
+    ASSERT_NE(player, nullptr);
+    ExpectNear(player->transform.Position(), data.playerStart.position, "player");
+    ExpectNear(player->transform.Forward(), kRight, "a yaw of 90 faces +X");
+}
+
+TEST_F(LevelBuildTest, EachWaveManagerHandsOutItsOwnEnemyPositions) {
+    const LevelData data = Mission01();
+    BuildMission(data, PathType::Free);
+    level->OnLevelStart();
+    for (size_t k = 0; k < 3; ++k) {
+        WavesManager* m = level->currentWaveManager.Get();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m, level->wavesManagers[k].Get());
+        EXPECT_TRUE(m->GetObject().ActiveInHierarchy());
+        EXPECT_EQ(m->totalNumberOfEnemy, k == 0 ? 7 : k == 1 ? 4 : 3);
+        ASSERT_EQ(m->wavesPoints.size(), data.waveManagers[k].enemyPositions.size()) << k;
+        Kestrion_WavesPoint* first = m->GetEnemyCoverPoint();
+        ASSERT_NE(first, nullptr);
+        ExpectNear(first->GetTransform().Position(), data.waveManagers[k].enemyPositions[1],
+                   "the first position handed out is entry 1");
+        level->MoveToNextPoint();
+        EXPECT_FALSE(m->GetObject().ActiveSelf()) << "a retired manager is switched off";
+    }
+}
+
+TEST_F(LevelBuildTest, TheRouteAndTheEnemiesPlacesAreConnectedOnTheNavMesh) {
+    const LevelData data = Mission01();
+    BuildMission(data, PathType::Free);
+    ASSERT_TRUE(nav->HasNavMesh());
+    const Vec3 start = data.playerStart.position;
+    std::vector<std::pair<std::string, Vec3>> places;
+    for (size_t k = 0; k < data.coverPoints.size(); ++k) {
+        const std::string n = "cover point " + std::to_string(k + 1);
+        places.push_back({n, data.coverPoints[k].pose.position});
+        if (data.coverPoints[k].leftCover.isAvailable)
+            places.push_back({n + " left", data.coverPoints[k].leftCover.position});
+        if (data.coverPoints[k].rightCover.isAvailable)
+            places.push_back({n + " right", data.coverPoints[k].rightCover.position});
+    }
+    for (size_t k = 0; k < data.waveManagers.size(); ++k) {
+        const LevelData::WaveManagerData& w = data.waveManagers[k];
+        places.push_back({"spawn point " + std::to_string(k + 1), w.spawnPoint.position});
+        for (size_t j = 0; j < w.enemyPositions.size(); ++j) {
+            places.push_back(
+                {"enemy position " + std::to_string(k + 1) + "." + std::to_string(j + 1),
+                 w.enemyPositions[j]});
+        }
+    }
+    for (const auto& [name, at] : places) {
+        // On the mesh itself (not merely near it: the path check allows about a metre) ...
+        Vec3 onMesh{0.0f};
+        EXPECT_TRUE(nav->SamplePosition(at, {0.5f, 0.5f, 0.5f}, onMesh)) << name;
+        EXPECT_LT(glm::length(Vec2(onMesh.x - at.x, onMesh.z - at.z)), 0.05f)
+            << name << " stands off the mesh";
+        // ... and reachable from the start.
+        EXPECT_EQ(PathStatus(start, at), NavPathStatus::Complete)
+            << "from the player start to " << name;
+    }
+    // Inside a building is not walkable: the path only gets near.
+    EXPECT_NE(PathStatus(start, data.buildings[0].position - Vec3(0.0f, 3.0f, 0.0f)),
+              NavPathStatus::Complete);
+}
+
+TEST_F(LevelBuildTest, AnInvalidLevelFileIsReportedAndStartsNoMission) {
+    // The test level with its first cover point joining too late.
+    std::ifstream in(LevelFilePath("mission01.json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"prorityIndex\": 1,";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), "\"prorityIndex\": 10,");
+    text.replace(text.find("\"prorityIndex\": 2,"), key.size(), "\"prorityIndex\": 11,");
+    text.replace(text.find("\"prorityIndex\": 3,"), key.size(), "\"prorityIndex\": 12,");
+    const std::string path = ::testing::TempDir() + "fc_late_level.json";
+    std::ofstream(path) << text;
+
+    LogCapture log;
+    world.BeginBuild(world.Scenes().ActiveScene());
+    gc = &world.CreateObject("GameController").AddComponent<GameController>();
+    gc->pathType = PathType::Cover;
+    world.CreateObject("HUD").AddComponent<UIController>();
+    world.CreateObject("Air").AddComponent<AircraftCR>();
+    GameObject& player = world.CreateObject("Player");
+    gc->FPSMAIN = player;
+    input = &player.AddComponent<InputControl>();
+    LevelHandler* built = BuildLevelFile(world, path, nullptr);
+    if (built != nullptr) gc->levels.emplace_back(*built);
+    world.EndBuild();
+    driver.RunSeconds(3.0, kFrame);
+
+    EXPECT_EQ(built, nullptr);
+    EXPECT_TRUE(log.HasErrorContaining(path + ": coverPoints[0].prorityIndex: the smallest"));
+    EXPECT_TRUE(log.HasError(path + ": level not loaded; the mission cannot start"));
+    EXPECT_FALSE(gc->currentLevel);
+    EXPECT_TRUE(input->coverPoints.empty());
+    EXPECT_TRUE(CallRecord::Names().empty()) << ::testing::PrintToString(CallRecord::Names());
+    EXPECT_EQ(world.FindFirst<WavesManager>(true), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST_F(LevelBuildTest, BuildingFromTheFileHandsBackItsData) {
+    LevelData data;
+    LevelHandler* built =
+        BuildLevelFile(world, LevelFilePath("mission01.json"), nullptr, nullptr, &data);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(data.targetPoints.size(), LevelTargetPoints(*built).size());
+    EXPECT_EQ(data.sourceFile, "levels/mission01.json");
+}
+
+// The whole test level with a running player: the player takes each cover
+// point in turn, its waves are cleared by reporting kills the way soldiers
+// do, and the last point's hand-over completes the mission.
+class LevelPlayTest : public LevelBuildTest {
+  protected:
+    void BuildPlayedMission(const LevelData& data) {
+        world.AddSystem<InputSystem>();
+        AddSoundController();
+        world.BeginBuild(world.Scenes().ActiveScene());
+        GameObject& gcObject = world.CreateObject("GameController");
+        gc = &gcObject.AddComponent<GameController>();
+        gc->pathType = PathType::Cover;
+        world.CreateObject("HUD").AddComponent<UIController>();
+        world.CreateObject("Air").AddComponent<AircraftCR>();
+        BuildPlayer();
+        level = &BuildLevel(world, data, nullptr);
+        gc->levels.emplace_back(*level);
+        world.EndBuild();
+    }
+
+    void BuildPlayer() {
+        GameObject& root = world.CreateObject("Player");
+        gc->FPSMAIN = root;
+        KitPlayer& kit = root.AddComponent<KitPlayer>();
+        KitWalker& walker = root.AddComponent<KitWalker>();
+        kit.FPSWalkerComponent = walker;
+        GameObject& cam = world.CreateObject("Camera", &root.transform);
+        kit.CameraControlComponent = cam.AddComponent<KitCameraControl>();
+        root.AddComponent<NavAgent>();
+        input = &root.AddComponent<InputControl>();
+        GameObject& bodyObject = world.CreateObject("Body", &root.transform);
+        Animator& animator = bodyObject.AddComponent<Animator>();
+        for (const char* b : {"Run", "Cover", "KS"}) animator.AddBool(b);
+        for (const char* t : {"Jump", "LeftRight", "Victory"}) animator.AddTrigger(t);
+        animator.AddInt("MoveState");
+        for (int i = 0; i < 4; ++i) animator.AddLayer("Layer" + std::to_string(i));
+        bodyObject.AddComponent<KitPlayerBody>().animator = animator;
+    }
+
+    bool Completed() const {
+        for (const std::string& n : CallRecord::Names()) {
+            if (n == "UIController.OnMissionComplete()") return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(LevelPlayTest, TheTestLevelPlaysToMissionComplete) {
+    const LevelData data = Mission01();
+    BuildPlayedMission(data);
+    std::vector<CoverPoint*> points;
+    level->GetObject().GetComponentsInChildren(points);
+    std::vector<int> reached;  // route index of each point the player settled at
+    double lastKill = 0.0;
+    while (world.GetTime().gameTime < 240.0 && !Completed()) {
+        driver.StepFrames(1, kFrame);
+        const double now = world.GetTime().gameTime;
+        const bool onRoute = input->currentPoint < static_cast<int>(input->coverPoints.size());
+        if (input->playerState != PlayerState::Cover || !onRoute) continue;
+        if (reached.empty() || reached.back() != input->currentPoint) {
+            reached.push_back(input->currentPoint);
+            const CoverPoint* at =
+                input->coverPoints[static_cast<size_t>(input->currentPoint)].Get();
+            ASSERT_NE(at, nullptr) << "route entry " << input->currentPoint;
+            EXPECT_LT(
+                glm::length(gc->FPSMAIN->transform.Position() - at->GetTransform().Position()),
+                1.5f)
+                << "settled behind cover point " << input->currentPoint + 1;
+        }
+        WavesManager* m = level->currentWaveManager.Get();
+        if (m == nullptr || m->IsBringingWave() || now - lastKill < 1.2) continue;
+        if (m->totalKilledEnemy < m->totalNumberOfEnemy) {
+            m->OnEnemyDead();  // what a dying soldier does
+            lastKill = now;
+        }
+    }
+    EXPECT_TRUE(Completed()) << "mission not complete after " << world.GetTime().gameTime
+                             << " s; reached " << ::testing::PrintToString(reached);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(level->levelKilledEnemies, 7 + 4 + 3);
+    int drops = 0;
+    for (const std::string& n : CallRecord::Names())
+        drops += n.rfind("AircraftCR.DropSoldiers", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(drops, 3) << "one helicopter wave per cover point";
+}
+
+}  // namespace
+}  // namespace fc::test
