@@ -1,0 +1,72 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace fc {
+
+namespace {
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<PhysicsScene>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.GetSystem<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Error("Physics: non-finite gravity refused");
+        return;
+    }
+    scene_->SetGravity(gravity);
+}
+
+Vec3 PhysicsWorld::Gravity() const { return scene_->Gravity(); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        Log::Error("Physics: layer pair " + std::to_string(a) + ", " + std::to_string(b) +
+                   " refused: layers are 0 to 31");
+        return;
+    }
+    scene_->SetLayerCollision(a, b, collide);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return ValidLayer(a) && ValidLayer(b) && scene_->LayersCollide(a, b);
+}
+
+void PhysicsWorld::SetSubSteps(int subSteps) { scene_->SetSubSteps(std::clamp(subSteps, 1, kMaxSubSteps)); }
+
+int PhysicsWorld::SubSteps() const { return scene_->SubSteps(); }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) const {
+    return scene_->Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
+}
+
+size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                std::vector<RaycastHit>& out, bool includeTriggers) const {
+    return scene_->RaycastAll(origin, direction, maxDistance, layerMask, out, includeTriggers);
+}
+
+size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                   std::vector<Collider*>& out, bool includeTriggers) const {
+    return scene_->OverlapSphere(center, radius, layerMask, out, includeTriggers);
+}
+
+void PhysicsWorld::OnPhysicsStep(float step) {
+    if (!(step > 0.0f)) return;
+    scene_->Step(step);
+}
+
+}  // namespace fc

@@ -1,0 +1,195 @@
+// Ray casts, sphere overlaps and the layer matrix.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/LayerMask.h"
+
+namespace fc::test {
+namespace {
+
+class QueryTest : public PhysicsFixture {
+protected:
+    // A layer-0 box nearer the origin than a layer-10 box along +Z.
+    void TwoTargets() {
+        Box("Near", Vec3(0.0f, 0.0f, 5.0f), false, 0);
+        Box("EnemyPart", Vec3(0.0f, 0.0f, 10.0f), false, 10);
+    }
+};
+
+TEST_F(QueryTest, LayerMaskPassesNearerBodiesOfOtherLayers) {
+    TwoTargets();
+    auto hit = physics.Raycast(Vec3(0.0f), kForward, 50.0f, LayerBit(10));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name, "EnemyPart");
+    EXPECT_EQ(hit->gameObject->Layer(), 10);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(glm::dot(hit->normal, -kForward), 1.0f, 1e-4f);
+    EXPECT_EQ(hit->collider.Get(), hit->gameObject->GetComponent<Collider>());
+
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f), kForward, 50.0f, kAllLayers & ~LayerBit(10) & ~LayerBit(0)))
+        << "a mask without layers 0 and 10 hits nothing";
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f, 0.0f, 6.0f), kForward, 50.0f, kAllLayers & ~LayerBit(10)))
+        << "past the near box, a mask without layer 10 hits nothing";
+    hit = physics.Raycast(Vec3(0.0f), kForward, 50.0f, kAllLayers);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name, "Near");
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f), kForward, 4.0f, kAllLayers)) << "beyond maxDistance";
+}
+
+TEST_F(QueryTest, RaycastAllGivesEachColliderOnceNearestFirst) {
+    TwoTargets();
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(physics.RaycastAll(Vec3(0.0f), kForward * 3.0f, 50.0f, kAllLayers, hits), 2u);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject->name, "Near");
+    EXPECT_EQ(hits[1].gameObject->name, "EnemyPart");
+    EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f) << "a non-unit direction is normalised";
+}
+
+TEST_F(QueryTest, TriggersAreSkippedUnlessAskedFor) {
+    GameObject& zone = Box("Zone", Vec3(0.0f, 0.0f, 5.0f), false);
+    zone.GetComponent<Collider>()->isTrigger = true;
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f), kForward));
+    auto hit = physics.Raycast(Vec3(0.0f), kForward, 50.0f, kAllLayers, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name, "Zone");
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.0f, 5.0f), 1.0f, kAllLayers, found), 0u);
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.0f, 5.0f), 1.0f, kAllLayers, found, true), 1u);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsEachTouchedColliderOnceOnTheMaskedLayers) {
+    Ground();
+    Box("A", Vec3(1.0f, 0.5f, 0.0f), true, 10);
+    Box("B", Vec3(-1.0f, 0.5f, 0.0f), true, 10);
+    Box("Far", Vec3(4.0f, 0.5f, 0.0f), true, 10);
+    Step(1);
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.5f, 0.0f), 1.0f, LayerBit(10), found), 2u);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0], found[1]);
+    for (Collider* c : found) EXPECT_NE(c->GetObject().name, "Far");
+    found.clear();
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.5f, 0.0f), 1.0f, kAllLayers, found), 3u) << "with the ground";
+    found.clear();
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.4f, LayerBit(10), found), 0u)
+        << "0.1 m short of both boxes";
+}
+
+TEST_F(QueryTest, RayFromInsideAShapeDoesNotHitItButMeshesAreHitFromBehind) {
+    Box("Around", Vec3(0.0f), false);
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f), kForward, 5.0f));
+    GameObject& level = world.CreateObject("Level");
+    level.transform.SetPosition(Vec3(0.0f, -3.0f, 0.0f));
+    auto& mesh = level.AddComponent<MeshCollider>();
+    // One upward-facing quad at y = -3.
+    ASSERT_TRUE(mesh.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2}));
+    auto down = physics.Raycast(Vec3(0.0f, 0.0f, 0.0f), -kUp, 10.0f);
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(down->point.y, -3.0f, 1e-4f);
+    EXPECT_NEAR(down->normal.y, 1.0f, 1e-4f);
+    auto up = physics.Raycast(Vec3(0.0f, -6.0f, 0.0f), kUp, 10.0f);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(up->normal.y, -1.0f, 1e-4f) << "the normal faces the ray";
+}
+
+TEST_F(QueryTest, BadQueriesGiveNoHitAndNoCrash) {
+    Box("Target", Vec3(0.0f, 0.0f, 5.0f), false);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        Vec3 origin;
+        Vec3 direction;
+        float maxDistance;
+    };
+    const Case cases[] = {
+        {"zero direction", Vec3(0.0f), Vec3(0.0f), 50.0f},
+        {"NaN direction", Vec3(0.0f), Vec3(nan, 0.0f, 1.0f), 50.0f},
+        {"infinite direction", Vec3(0.0f), Vec3(0.0f, 0.0f, INFINITY), 50.0f},
+        {"NaN origin", Vec3(nan), kForward, 50.0f},
+        {"zero distance", Vec3(0.0f), kForward, 0.0f},
+        {"negative distance", Vec3(0.0f), kForward, -1.0f},
+        {"NaN distance", Vec3(0.0f), kForward, nan},
+    };
+    std::vector<RaycastHit> hits;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(physics.Raycast(c.origin, c.direction, c.maxDistance)) << c.what;
+        EXPECT_EQ(physics.RaycastAll(c.origin, c.direction, c.maxDistance, kAllLayers, hits), 0u) << c.what;
+    }
+    EXPECT_TRUE(physics.Raycast(Vec3(0.0f), kForward, INFINITY)) << "an infinite distance is cut, not refused";
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.OverlapSphere(Vec3(nan), 1.0f, kAllLayers, found), 0u);
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.0f, 5.0f), -1.0f, kAllLayers, found), 0u);
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.0f, 5.0f), nan, kAllLayers, found), 0u);
+}
+
+TEST_F(QueryTest, EmptyOrBrokenLevelMeshIsRefusedClearly) {
+    LogCapture log;
+    GameObject& level = world.CreateObject("EmptyLevel");
+    auto& mesh = level.AddComponent<MeshCollider>();
+    Step(1);
+    EXPECT_TRUE(log.HasError("MeshCollider on 'EmptyLevel' has no triangles: it collides with nothing"));
+    EXPECT_FALSE(physics.Raycast(Vec3(0.0f, 5.0f, 0.0f), -kUp));
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}));
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {std::nanf(""), 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    EXPECT_EQ(mesh.TriangleCount(), 0u);
+    // A body dropped on the empty level falls through, and nothing breaks.
+    GameObject& box = Box("Box", Vec3(0.0f, 1.0f, 0.0f));
+    Step(40);
+    EXPECT_LT(box.transform.Position().y, 0.0f);
+    // Triangles set later make it a floor.
+    ASSERT_TRUE(mesh.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2}));
+    Step(1);
+    EXPECT_TRUE(physics.Raycast(Vec3(0.0f, 5.0f, 0.0f), -kUp));
+}
+
+TEST_F(QueryTest, LayerMatrixDecidesWhichLayersCollide) {
+    physics.SetLayerCollision(3, 0, false);
+    EXPECT_FALSE(physics.LayersCollide(0, 3));
+    EXPECT_TRUE(physics.LayersCollide(3, 3));
+    Ground(0);
+    GameObject& ghost = Box("Ghost", Vec3(0.0f, 1.0f, 0.0f), true, 3);
+    GameObject& solid = Box("Solid", Vec3(3.0f, 1.0f, 0.0f), true, 4);
+    Step(50);
+    EXPECT_LT(ghost.transform.Position().y, -1.0f) << "layer 3 falls through layer 0";
+    EXPECT_NEAR(solid.transform.Position().y, 0.5f, 0.02f);
+    LogCapture log;
+    physics.SetLayerCollision(32, 0, false);
+    EXPECT_TRUE(log.HasErrorContaining("layers are 0 to 31"));
+}
+
+TEST_F(QueryTest, StaticCollidersAreGeometrySourcesInWorldSpace) {
+    GameObject& floor = Box("Floor", Vec3(10.0f, 0.0f, 0.0f), false);
+    floor.transform.SetLocalScale(Vec3(2.0f, 1.0f, 2.0f));
+    GameObject& body = Box("Body", Vec3(0.0f), true);
+    GameObject& zone = Box("Zone", Vec3(0.0f), false);
+    zone.GetComponent<Collider>()->isTrigger = true;
+    const Collider& c = *floor.GetComponent<Collider>();
+    EXPECT_TRUE(c.IsStaticGeometry());
+    EXPECT_FALSE(body.GetComponent<Collider>()->IsStaticGeometry());
+    EXPECT_FALSE(zone.GetComponent<Collider>()->IsStaticGeometry());
+    std::vector<Vec3> v{Vec3(7.0f)};
+    std::vector<int32_t> idx;
+    c.AppendWorldTriangles(v, idx);
+    ASSERT_EQ(idx.size(), 36u);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = 1; i < v.size(); ++i) {
+        lo = glm::min(lo, v[i]);
+        hi = glm::max(hi, v[i]);
+    }
+    EXPECT_NEAR(lo.x, 9.0f, 1e-5f);
+    EXPECT_NEAR(hi.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(hi.y, 0.5f, 1e-5f);
+    int up = 0;
+    for (size_t t = 0; t < idx.size(); t += 3) {
+        EXPECT_GE(idx[t], 1) << "indices start after the vertices already there";
+        Vec3 n = glm::cross(v[size_t(idx[t + 1])] - v[size_t(idx[t])], v[size_t(idx[t + 2])] - v[size_t(idx[t])]);
+        if (n.y > 0.0f && std::fabs(v[size_t(idx[t])].y - 0.5f) < 1e-5f) ++up;
+    }
+    EXPECT_EQ(up, 2) << "the top face's two triangles face up";
+}
+
+}  // namespace
+}  // namespace fc::test
