@@ -1,17 +1,66 @@
 #pragma once
-// The kit's camera control under the camera rig: first or third person,
-// the camera offset and the third-person distance.
+// The kit's camera control on the camera rig: places the camera every frame
+// in late update, in first person at the player's head or in third person
+// behind and above the shoulder, looking along the player's facing tilted
+// by the look pitch.
+//
+// Third person: pivot = player position + up * shoulderHeight; the camera
+// sits at pivot + right * offset.x + up * offset.y - view direction *
+// zoomDistance. First person: at the head bone plus eyeOffset (in the
+// player's frame).
+//
+// The look (touch aim) hands its angles over with AddLook; the walker takes
+// the yaw change to turn the player.
+//
+// Designer fields:
+//   thirdPersonActive  third-person view on (default false)
+//   offset             sideways and upward camera offset, metres (0.5, 0.3)
+//   zoomDistance       third-person distance behind the pivot, metres, 3 [Limit: >= 0]
+//   shoulderHeight     pivot height above the player's origin, metres, 1.55
+//   eyeOffset          first-person eye offset from the head bone, metres (0, 0.08, 0.12)
+//   minimumPitch, maximumPitch   look pitch limits, degrees (-85, 85); positive looks down
+//   playerObj          the player's root object (the rig's parent when left empty)
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace fc {
 
 class KitCameraControl : public Component {
 public:
-    bool thirdPersonActive = false;  // third-person view on
-    Vec2 offset{0.0f, 0.0f};         // sideways and upward camera offset, metres
-    float zoomDistance = 3.0f;       // third-person distance behind the player, metres
+    bool thirdPersonActive = false;
+    Vec2 offset{0.5f, 0.3f};
+    float zoomDistance = 3.0f;
+    float shoulderHeight = 1.55f;
+    Vec3 eyeOffset{0.0f, 0.08f, 0.12f};
+    float minimumPitch = -85.0f;
+    float maximumPitch = 85.0f;
+    Handle<GameObject> playerObj;
+    Handle<GameObject> headBone;  // found through the player's body when empty
+    float pitch = 0.0f;           // degrees, positive looks down
+
+    // Adds a look change in degrees: yaw turns the player (taken by the walker),
+    // pitch tilts the camera within its limits.
+    void AddLook(float yawDegrees, float pitchDegrees);
+    // The yaw change not yet applied to the player; clears it.
+    float TakeYawChange();
+
+    // Places the camera now (also done every late update).
+    void PlaceCamera();
+    // The pose PlaceCamera gives for the current fields.
+    Vec3 DesiredPosition();
+    Quat DesiredRotation() const;
+
+protected:
+    void OnStart() override;
+    void OnLateUpdate() override { PlaceCamera(); }
+
+private:
+    GameObject* Player() const;
+    GameObject* Head();
+    float pendingYaw_ = 0.0f;
 };
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 #include "game/kit/KitPlayerBody.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "game/kit/KitWalker.h"
 #include "game/mission/GameController.h"
 
 namespace fc {
@@ -8,6 +10,7 @@ namespace fc {
 void KitPlayerBody::OnStart() {
     GameController* gc = GameController::Instance();
     if (gc != nullptr) gc->playerCharacter = this;
+    if (!walker) walker = GetObject().GetComponentInParent<KitWalker>();
     if (!animator) animator = GetObject().GetComponentInChildren<Animator>();
     Animator* a = animator.Get();
     if (a == nullptr) return;
@@ -17,6 +20,29 @@ void KitPlayerBody::OnStart() {
     chest = a->GetBone(HumanBone::Chest);
     spine = a->GetBone(HumanBone::Spine);
     if (gc != nullptr) gc->playerHead = headBone;
+}
+
+int KitPlayerBody::ComputeMoveState(float horizontalSpeed) const {
+    const KitWalker* w = walker.Get();
+    if (w != nullptr && w->crouched) return kMoveCrouched;
+    return horizontalSpeed > movingSpeed ? kMoveMoving : kMoveIdle;
+}
+
+void KitPlayerBody::OnUpdate() {
+    Animator* a = animator.Get();
+    if (a == nullptr || !walker) return;
+    // The speed is measured from the root's travel, whoever moves it (agent or walker).
+    Vec3 now = GetTransform().Root().Position();
+    float dt = GetTime().frameTime;
+    float speed = 0.0f;
+    if (havePosition_ && dt > 0.0f) {
+        Vec3 d = now - lastPosition_;
+        d.y = 0.0f;
+        speed = glm::length(d) / dt;
+    }
+    lastPosition_ = now;
+    havePosition_ = true;
+    a->SetInteger("MoveState", ComputeMoveState(speed));
 }
 
 }  // namespace fc

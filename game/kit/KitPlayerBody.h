@@ -1,25 +1,48 @@
 #pragma once
-// The kit's visible body: its animator (with "MoveState", 2 while crouched)
-// and the head, chest and spine bones, registered with the mission
-// controller on start.
+// The kit's visible body: its animator and the head, chest and spine bones,
+// registered with the mission controller on start. Every frame it keeps the
+// animator's "MoveState" up to date: 2 while the walker is crouched,
+// otherwise 1 while the player moves and 0 when it stands still.
+//
+// Designer fields:
+//   animator       on this object or below, found on start if unset
+//   walker         the player's walker, found above this object if unset
+//   movingSpeed    horizontal speed above which the player counts as moving,
+//                  metres/second, 0.2 [Limit: >= 0]
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace fc {
 
 class Animator;
+class KitWalker;
 
 class KitPlayerBody : public Component {
 public:
-    Handle<Animator> animator;  // on this object, found on start if unset
+    static constexpr int kMoveIdle = 0;
+    static constexpr int kMoveMoving = 1;
+    static constexpr int kMoveCrouched = 2;
+
+    Handle<Animator> animator;
+    Handle<KitWalker> walker;
     Handle<GameObject> head;
     Handle<GameObject> chest;
     Handle<GameObject> spine;
+    float movingSpeed = 0.2f;
+
+    // The "MoveState" the body gives for the current walker and speed.
+    int ComputeMoveState(float horizontalSpeed) const;
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    Vec3 lastPosition_{0.0f};
+    bool havePosition_ = false;
 };
 
 }  // namespace fc

@@ -1,16 +1,110 @@
 #pragma once
-// One weapon of the kit's weapon order.
+// One weapon of the kit's weapon order, on its own object below the camera
+// rig. While its object is active (the selected weapon) it polls the
+// player's input every frame: fires while fireHold is set (automatic) or
+// once per press (semi-automatic) at its fire rate, casting rays from the
+// camera; reloads while reloadPress is set; a shot with an empty clip and
+// rounds in reserve starts the reload.
+//
+// A ray hit pushes a dynamic rigid body at the hit point (OnHit).
+//
+// Designer fields (tuning usually from WeaponStats, see ApplyStats):
+//   damage, fireRate (shots/s), automatic, clipSize, reloadTime (s), range (m),
+//   spread (degrees, halved down the sights), sightsZoom, pellets
+//   bulletsLeft   rounds in the clip; ammo  rounds in reserve
+//   force         impulse of a hit on a rigid body, newton-seconds, 3 [Limit: >= 0]
+//   fireSource    plays the shot at fireVol; otherSource: ready, pull, empty, reload
+//   fireSound, readySound, pullSound, emptySound, reloadSound, impactSound   clips
+//   rpgRocket     template launched at shellEjectPos by the rocket launcher
+//   model         the first-person view model, shown only in first person
 
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/mission/GameVocabulary.h"
 
 namespace fc {
 
+class AudioSource;
+class InputControl;
+class KitIronsights;
+class KitPlayer;
+struct WeaponStats;
+
 class KitWeapon : public Component {
 public:
-    bool haveWeapon = false;       // the player owns it
-    bool addsToTotalWeaps = false; // next/previous weapon cycle through it
+    bool haveWeapon = false;        // the player owns it
+    bool addsToTotalWeaps = false;  // next/previous weapon cycle through it
     WeaponType weaponType = WeaponType::None;
+
+    int damage = 10;
+    float fireRate = 4.0f;
+    bool automatic = false;
+    int clipSize = 10;
+    int bulletsLeft = 10;
+    int ammo = 50;
+    float reloadTime = 1.5f;
+    float range = 100.0f;
+    float spread = 1.0f;
+    float sightsZoom = 1.5f;
+    int pellets = 1;
+    float force = 3.0f;
+
+    Handle<AudioSource> fireSource;
+    Handle<AudioSource> otherSource;
+    float fireVol = 1.0f;  // the shot's volume; the effects level from start
+    AudioClipRef fireSound, readySound, pullSound, emptySound, reloadSound, impactSound;
+    TemplateRef rpgRocket = nullptr;
+    Handle<GameObject> shellEjectPos;
+    Handle<GameObject> mainCamTransform;  // the ray's origin; the player's camera when empty
+    Handle<GameObject> model;
+
+    // Takes the tuning of `stats` and fills the clip and the reserve.
+    void ApplyStats(const WeaponStats& stats);
+
+    bool IsReloading() const { return reloading_; }
+    // Seconds between two shots.
+    float FireInterval() const { return fireRate > 0.0f ? 1.0f / fireRate : 1.0f; }
+    // Fires one shot now if the clip has a round (no timing checks). True when it fired.
+    bool Fire();
+    // Starts a reload if one can start (not reloading, clip not full, reserve left).
+    bool StartReload();
+
+    // A ray of this weapon hit something: pushes a dynamic rigid body at the hit point.
+    // Damage to enemy body parts is handed on from here.
+    void OnHit(const RaycastHit& hit, Vec3 direction);
+
+protected:
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    void Link();
+    void PollFire(const InputControl& input);
+    void CastShot(bool aiming);
+    Vec3 SpreadDirection(Vec3 forward, float degrees);
+    void LaunchRocket();
+    void PlayOther(const AudioClipRef& clip);
+    void ShowModel();
+    Routine Reload();
+
+    Handle<KitPlayer> player_;
+    Handle<KitIronsights> sights_;
+    std::vector<RaycastHit> hits_;
+    double nextFireTime_ = 0.0;
+    bool lastFireHold_ = false;
+    bool reloading_ = false;
+    bool started_ = false;
+    bool emptyClicked_ = false;
+    RoutineHandle reload_;
 };
 
 }  // namespace fc

@@ -10,7 +10,9 @@ protected:
     CombatInputTest() {
         input->FPSPlayerComponent = gc->FPSMAIN->GetComponent<KitPlayer>();
     }
+    // Crouched as the kit's walker is; its body shows it in "MoveState".
     void Crouch() {
+        walker->crouched = true;
         animator->SetInteger("MoveState", 2);
     }
     InputState& Keys() { return world.GetSystem<InputSystem>()->state; }

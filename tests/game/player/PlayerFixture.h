@@ -2,8 +2,8 @@
 // A mission world for the player's input component: flat navigable ground
 // with three cover points along +Z, a mission controller, the HUD and sound
 // placeholders, and a player with a navigation agent, the kit's walker and
-// camera control, and a body animator whose "MoveState" follows the crouch
-// toggle as the kit's does.
+// camera control, and a body animator whose "MoveState" the kit's body
+// keeps from the walker's crouch toggle.
 
 #include <functional>
 
@@ -22,26 +22,6 @@
 #include "game/kit/KitWalker.h"
 
 namespace fc::test {
-
-// Stands in for the kit's crouch: each rising edge of crouchHold toggles
-// "MoveState" between 0 and 2.
-class CrouchToggle : public Component {
-public:
-    Handle<InputControl> input;
-    Handle<Animator> animator;
-
-protected:
-    void OnUpdate() override {
-        InputControl* in = input.Get();
-        Animator* a = animator.Get();
-        if (in == nullptr || a == nullptr) return;
-        if (in->crouchHold && !last_) a->SetInteger("MoveState", a->GetInteger("MoveState") == 2 ? 0 : 2);
-        last_ = in->crouchHold;
-    }
-
-private:
-    bool last_ = false;
-};
 
 class PlayerFixture : public MissionFixture {
 protected:
@@ -96,9 +76,6 @@ protected:
         for (int i = 0; i < 4; ++i) animator->AddLayer("Layer" + std::to_string(i));
         KitPlayerBody& body = bodyObject.AddComponent<KitPlayerBody>();
         body.animator = *animator;
-        CrouchToggle& crouch = bodyObject.AddComponent<CrouchToggle>();
-        crouch.input = *input;
-        crouch.animator = *animator;
     }
 
     // Steps frames until `done` holds; the game time it took, or -1 after `seconds`.

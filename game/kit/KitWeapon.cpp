@@ -1,0 +1,214 @@
+#include "game/kit/KitWeapon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/audio/Kestrion_SoundController.h"
+#include "game/kit/KitCameraControl.h"
+#include "game/kit/KitIronsights.h"
+#include "game/kit/KitPlayer.h"
+#include "game/kit/KitPositionalSound.h"
+#include "game/kit/WeaponStats.h"
+#include "game/player/InputControl.h"
+
+namespace fc {
+
+namespace {
+float EffectsVolume() {
+    Kestrion_SoundController* sound = Kestrion_SoundController::Instance();
+    return sound != nullptr ? sound->soundVolume : 1.0f;
+}
+}  // namespace
+
+void KitWeapon::ApplyStats(const WeaponStats& stats) {
+    weaponType = stats.slot;
+    damage = stats.damage;
+    fireRate = stats.fireRate;
+    automatic = stats.automatic;
+    clipSize = stats.clipSize;
+    bulletsLeft = stats.clipSize;
+    ammo = stats.spareAmmo;
+    reloadTime = stats.reloadTime;
+    range = stats.range;
+    spread = stats.spread;
+    sightsZoom = stats.sightsZoom;
+    pellets = stats.pellets;
+}
+
+void KitWeapon::Link() {
+    if (!player_) player_ = GetObject().GetComponentInParent<KitPlayer>();
+    if (!sights_) sights_ = GetObject().GetComponentInParent<KitIronsights>();
+    if (!mainCamTransform) {
+        KitPlayer* p = player_.Get();
+        KitCameraControl* cam = p != nullptr ? p->CameraControlComponent.Get() : nullptr;
+        if (cam != nullptr) mainCamTransform = cam->GetObject();
+    }
+}
+
+void KitWeapon::OnStart() {
+    Link();
+    hits_.reserve(32);  // shots then cast without allocating
+    fireVol = EffectsVolume();
+    PlayOther(readySound);
+    started_ = true;
+}
+
+void KitWeapon::OnEnable() {
+    // Drawing the weapon while the trigger is held must not fire a semi-automatic shot.
+    lastFireHold_ = true;
+    if (started_) PlayOther(pullSound);
+}
+
+void KitWeapon::OnDisable() {
+    StopRoutine(reload_);
+    reloading_ = false;
+}
+
+void KitWeapon::OnUpdate() {
+    Link();
+    ShowModel();
+    KitPlayer* p = player_.Get();
+    InputControl* input = p != nullptr ? p->Input() : nullptr;
+    if (input == nullptr) return;
+    if (p->IsDead() || p->restarting || !haveWeapon) {
+        lastFireHold_ = input->fireHold;
+        return;
+    }
+    if (input->reloadPress) StartReload();
+    if (reloading_) {
+        lastFireHold_ = input->fireHold;
+        return;
+    }
+    PollFire(*input);
+}
+
+void KitWeapon::PollFire(const InputControl& input) {
+    bool hold = input.fireHold;
+    bool pressed = hold && !lastFireHold_;
+    lastFireHold_ = hold;
+    if (!hold) {
+        emptyClicked_ = false;
+        return;
+    }
+    if (!automatic && !pressed) return;
+    double now = GetTime().gameTime;
+    if (now + 1e-6 < nextFireTime_) return;
+    if (bulletsLeft <= 0) {
+        if (!StartReload() && !emptyClicked_) {
+            PlayOther(emptySound);
+            emptyClicked_ = true;
+        }
+        return;
+    }
+    if (!Fire()) return;
+    // Held fire keeps the schedule, so frame lengths do not lower the rate.
+    double interval = FireInterval();
+    nextFireTime_ = nextFireTime_ + interval > now ? nextFireTime_ + interval : now + interval;
+}
+
+bool KitWeapon::Fire() {
+    if (bulletsLeft <= 0) return false;
+    bulletsLeft -= 1;
+    if (AudioSource* s = fireSource.Get(); s != nullptr && fireSound) s->PlayOneShot(fireSound, fireVol);
+    if (weaponType == WeaponType::RocketLauncher) LaunchRocket();
+    const KitIronsights* sights = sights_.Get();
+    CastShot(sights != nullptr && sights->IsAiming());
+    return true;
+}
+
+void KitWeapon::CastShot(bool aiming) {
+    PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
+    if (physics == nullptr) return;
+    GameObject* cam = mainCamTransform.Get();
+    const Transform& from = cam != nullptr ? cam->transform : GetTransform();
+    KitPlayer* p = player_.Get();
+    const Transform* playerRoot = p != nullptr ? &p->GetTransform() : nullptr;
+    float cone = aiming ? spread * 0.5f : spread;
+    for (int i = 0; i < std::max(1, pellets); ++i) {
+        Vec3 dir = SpreadDirection(from.Forward(), cone);
+        hits_.clear();
+        physics->RaycastAll(from.Position(), dir, range, kAllLayers, hits_);
+        for (const RaycastHit& hit : hits_) {
+            GameObject* o = hit.gameObject.Get();
+            if (o == nullptr) continue;
+            bool own = o->tag == "Player" || (playerRoot != nullptr && o->transform.IsChildOf(*playerRoot));
+            if (own) continue;
+            OnHit(hit, dir);
+            break;
+        }
+    }
+}
+
+Vec3 KitWeapon::SpreadDirection(Vec3 forward, float degrees) {
+    if (!(degrees > 0.0f)) return forward;
+    Random& random = GetWorld().random;
+    // Uniform over the cone's disc: radius by the square root of a uniform draw.
+    float radius = degrees * std::sqrt(random.Value());
+    float around = random.Range(0.0f, 360.0f);
+    Vec3 side = glm::cross(forward, kUp);
+    if (glm::length(side) < 1e-4f) side = kRight;
+    Vec3 axis = AngleAxis(around, forward) * glm::normalize(side);
+    return AngleAxis(radius, axis) * forward;
+}
+
+void KitWeapon::OnHit(const RaycastHit& hit, Vec3 direction) {
+    GameObject* o = hit.gameObject.Get();
+    if (o == nullptr) return;
+    RigidBody* body = o->GetComponent<RigidBody>();
+    if (body != nullptr && body->IsActiveAndEnabled() && !body->isKinematic && force > 0.0f) {
+        Vec3 impulse = glm::normalize(direction) * force;
+        body->AddForce(impulse, ForceMode::Impulse);
+        // Off-centre hits spin the body; it is taken as a solid ball of 0.5 m radius.
+        Vec3 arm = hit.point - o->transform.Position();
+        float inertia = 0.4f * std::max(body->mass, RigidBody::kMinMass) * 0.25f;
+        body->SetAngularVelocity(body->AngularVelocity() + glm::cross(arm, impulse) / inertia);
+    }
+    if (weaponType == WeaponType::RocketLauncher) return;  // the rocket itself does the rest
+    if (impactSound) KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 1.0f, 60.0f);
+}
+
+void KitWeapon::LaunchRocket() {
+    if (rpgRocket == nullptr) return;
+    GameObject* at = shellEjectPos.Get();
+    if (at == nullptr) at = mainCamTransform.Get();
+    const Transform& t = at != nullptr ? at->transform : GetTransform();
+    GetWorld().Instantiate(*rpgRocket, t.Position(), t.Rotation());
+}
+
+bool KitWeapon::StartReload() {
+    if (reloading_ || bulletsLeft >= clipSize || ammo <= 0 || !IsActiveAndEnabled()) return false;
+    reloading_ = true;
+    reload_ = StartRoutine(Reload());
+    return true;
+}
+
+Routine KitWeapon::Reload() {
+    PlayOther(reloadSound);
+    co_await WaitSeconds{reloadTime};
+    int take = std::min(clipSize - bulletsLeft, ammo);
+    bulletsLeft += take;
+    ammo -= take;
+    reloading_ = false;
+}
+
+void KitWeapon::PlayOther(const AudioClipRef& clip) {
+    AudioSource* s = otherSource.Get();
+    if (s == nullptr || !clip) return;
+    s->volume = EffectsVolume();
+    s->PlayOneShot(clip);
+}
+
+void KitWeapon::ShowModel() {
+    GameObject* m = model.Get();
+    KitPlayer* p = player_.Get();
+    KitCameraControl* cam = p != nullptr ? p->CameraControlComponent.Get() : nullptr;
+    if (m == nullptr || cam == nullptr) return;
+    bool show = !cam->thirdPersonActive;
+    if (m->ActiveSelf() != show) m->SetActive(show);
+}
+
+}  // namespace fc
