@@ -1,19 +1,21 @@
 #include "content/scenes/BuildList.h"
 
+#include "content/scenes/EnvironmentDesert.h"
+#include "content/scenes/EnvironmentSnow.h"
+#include "content/scenes/GameplayScene.h"
+#include "content/scenes/StartupScene.h"
 #include "engine/core/World.h"
 
 namespace fc {
 
-namespace {
-void BuildStartup(World& world) {
-    // The start-up scene: for now only its root, which later grows the splash.
-    world.CreateObject("Startup");
-}
-}  // namespace
-
 std::vector<SceneDef> MakeBuildList() {
     std::vector<SceneDef> list;
-    list.push_back({"Startup", BuildStartup});
+    list.push_back({kStartupSceneName, BuildStartupScene});
+    list.push_back({kGameplaySceneName, BuildGameplayScene});
+    list.push_back({"EnvironmentDesert", BuildEnvironmentDesert});
+    list.push_back({"EnvironmentSnow", BuildEnvironmentSnow});
+    // The main menu comes with the menus; for now an empty scene of that name.
+    list.push_back({"MainMenu", [](World&) {}});
     return list;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The engine services every game world runs with: physics, navigation,
+// audio and input. The app adds the window, renderer and interface on top
+// when it has a display; tests and headless runs use these alone.
+
+#include "engine/audio/AudioSettings.h"
+
+namespace fc {
+
+class World;
+
+struct GameSystemsOptions {
+    AudioOutput audio = AudioOutput::Silent;
+};
+
+void AddGameSystems(World& world, const GameSystemsOptions& options = {});
+
+}  // namespace fc

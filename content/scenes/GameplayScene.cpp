@@ -1,0 +1,69 @@
+#include "content/scenes/GameplayScene.h"
+
+#include "content/audio/GameSounds.h"
+#include "content/scenes/LevelBuilder.h"
+#include "content/scenes/LevelLoader.h"
+#include "engine/core/World.h"
+#include "game/air/AircraftCR.h"
+#include "game/kit/PlayerBuilder.h"
+#include "game/kit/PlayerKitOptions.h"
+#include "game/mission/GameController.h"
+#include "game/mission/LevelHandler.h"
+#include "game/mission/MissionEventLog.h"
+#include "game/player/InputControl.h"
+#include "game/ui/UIController.h"
+
+namespace fc {
+
+std::vector<std::string> MissionLevelFiles() { return {LevelFilePath("mission01.json")}; }
+
+namespace {
+
+PlayerKitOptions LoadPlayerKit() {
+    PlayerKitOptions options;
+    options.weapons = WeaponData::LoadOrDefaults(std::string(FC_CONTENT_DIR) + "/data/weapons.json");
+    options.fireSound = LoadKitSound("kit_gunshot_rifle");
+    options.fireSoundBySlot[static_cast<int>(WeaponType::M1911)] = LoadKitSound("kit_gunshot_pistol");
+    options.fireSoundBySlot[static_cast<int>(WeaponType::ShotGun)] = LoadKitSound("kit_gunshot_shotgun");
+    options.fireSoundBySlot[static_cast<int>(WeaponType::Sniper)] = LoadKitSound("kit_gunshot_sniper");
+    options.reloadSound = LoadKitSound("kit_reload");
+    options.emptySound = LoadKitSound("kit_empty_click");
+    options.deathSound = LoadKitSound("kit_death");
+    options.drownSound = LoadKitSound("kit_death_drown");
+    for (const char* step : {"kit_footstep1", "kit_footstep2", "kit_footstep3"}) {
+        options.stepClips.push_back(LoadKitSound(step));
+    }
+    return options;
+}
+
+}  // namespace
+
+void BuildGameplayScene(World& world) {
+    GameObject& controller = world.CreateObject("GameController");
+    GameController& gc = controller.AddComponent<GameController>();
+    gc.pathType = PathType::Cover;
+    gc.gameType = GameType::TPS;
+
+    GameObject& levels = world.CreateObject("Levels");
+    for (const std::string& file : MissionLevelFiles()) {
+        // An invalid file is reported and leaves its mission without a level.
+        if (LevelHandler* level = BuildLevelFile(world, file, &levels.transform)) {
+            gc.levels.emplace_back(level);
+        }
+    }
+
+    GameObject& player = BuildPlayer(world, LoadPlayerKit());
+    player.AddComponent<InputControl>();
+    gc.FPSMAIN = player;
+    // The rig registers itself on creation too, but the controller's creation
+    // step (which switches the camera mode) runs first.
+    for (Transform* child : player.transform.Children()) {
+        if (child->Owner().name == "CameraRig") gc.mainCamera = child->Owner();
+    }
+
+    world.CreateObject("AirAttack").AddComponent<AircraftCR>();
+    world.CreateObject("HUD").AddComponent<UIController>();
+    world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
+}
+
+}  // namespace fc

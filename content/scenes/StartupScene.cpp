@@ -1,0 +1,43 @@
+#include "content/scenes/StartupScene.h"
+
+#include "content/audio/GameSounds.h"
+#include "content/scenes/GameplayScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/audio/Kestrion_SoundController.h"
+
+namespace fc {
+
+namespace {
+
+// Moves on from the start-up scene once the first frames have run.
+class StartupLoader : public Component {
+protected:
+    void OnStart() override { (void)StartRoutine(LoadNext()); }
+
+private:
+    Routine LoadNext() {
+        co_await WaitRealSeconds{0.2f};
+        GetWorld().Scenes().LoadScene(kGameplaySceneName);
+    }
+};
+
+void BuildSoundController(World& world) {
+    GameObject& o = world.CreateObject("SoundController");
+    AudioSource& music = o.AddComponent<AudioSource>();
+    music.loop = true;
+    AudioSource& effects = o.AddComponent<AudioSource>();
+    Kestrion_SoundController& sc = o.AddComponent<Kestrion_SoundController>();
+    sc.musicSource = music;
+    sc.soundSource = effects;
+    sc.audios = LoadGameSounds();
+}
+
+}  // namespace
+
+void BuildStartupScene(World& world) {
+    BuildSoundController(world);
+    world.CreateObject("Startup").AddComponent<StartupLoader>();
+}
+
+}  // namespace fc
