@@ -1,0 +1,84 @@
+// A frame of a mission on the test level: the player running its route,
+// 20 soldier-like objects walking between positions, physics, navigation,
+// audio and every component of the gameplay scene.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "AllocCounter.h"
+#include "content/scenes/BuildList.h"
+#include "content/scenes/GameSystems.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/audio/Kestrion_SoundController.h"
+#include "game/mission/GameController.h"
+#include "game/player/InputControl.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Walks back and forth between two points, as a soldier changing cover does.
+class Pacer : public fc::Component {
+public:
+    fc::Vec3 a{0.0f}, b{0.0f};
+
+protected:
+    void OnStart() override { Target(b); }
+    void OnUpdate() override {
+        fc::NavAgent* agent = agent_.Get();
+        if (agent != nullptr && agent->HasPath() && agent->RemainingDistance() < 0.5f) {
+            towardsB_ = !towardsB_;
+            Target(towardsB_ ? b : a);
+        }
+    }
+
+private:
+    void Target(fc::Vec3 p) {
+        if (!agent_) agent_ = GetObject().GetComponent<fc::NavAgent>();
+        if (fc::NavAgent* agent = agent_.Get()) agent->SetDestination(p);
+    }
+    fc::Handle<fc::NavAgent> agent_;
+    bool towardsB_ = true;
+};
+
+void TestLevelFrame(benchmark::State& state) {
+    fc::Log::SetEcho(false);
+    fc::Kestrion_SoundController::ResetForNewRun();
+    fc::World world;
+    fc::HeadlessDriver driver(world);
+    fc::AddGameSystems(world);
+    world.Scenes().SetBuildList(fc::MakeBuildList());
+    world.Scenes().LoadScene(1);
+    driver.RunSeconds(1.5, kFrame);  // the route has started
+    for (int i = 0; i < 20; ++i) {
+        fc::GameObject& soldier = world.CreateObject("Soldier");
+        float x = -12.0f + 1.2f * static_cast<float>(i);
+        soldier.transform.SetPosition({x, 0.0f, 40.0f});
+        fc::RigidBody& body = soldier.AddComponent<fc::RigidBody>();
+        body.isKinematic = true;
+        soldier.AddComponent<fc::CapsuleCollider>();
+        soldier.AddComponent<fc::NavAgent>().speed = 3.0f;
+        Pacer& pacer = soldier.AddComponent<Pacer>();
+        pacer.a = {x, 0.0f, 40.0f};
+        pacer.b = {x, 0.0f, 55.0f};
+    }
+    driver.RunSeconds(1.0, kFrame);  // everything started and moving
+    uint64_t frames = 0;
+    uint64_t before = fc::bench::AllocationCount();
+    for (auto _ : state) {
+        world.Frame(kFrame);
+        ++frames;
+    }
+    uint64_t allocs = fc::bench::AllocationCount() - before;
+    state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    fc::InputControl* input = fc::GameController::Instance()->inputControl.Get();
+    state.counters["playerState"] = static_cast<double>(input->playerState);
+}
+BENCHMARK(TestLevelFrame)->Name("Mission/TestLevelFrame")->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
