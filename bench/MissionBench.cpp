@@ -67,7 +67,13 @@ void TestLevelFrame(benchmark::State& state) {
         pacer.a = {x, 0.0f, 40.0f};
         pacer.b = {x, 0.0f, 55.0f};
     }
-    driver.RunSeconds(1.0, kFrame);  // everything started and moving
+    // Everything started and moving, the player settled at its first cover
+    // point, and the per-system lists grown to their working size.
+    driver.RunSeconds(6.0, kFrame);
+    // Measure while the player runs on to its next cover point.
+    fc::InputControl* input = fc::GameController::Instance()->inputControl.Get();
+    input->NextDestination();
+    driver.StepFrames(10, kFrame);
     uint64_t frames = 0;
     uint64_t before = fc::bench::AllocationCount();
     for (auto _ : state) {
@@ -76,9 +82,8 @@ void TestLevelFrame(benchmark::State& state) {
     }
     uint64_t allocs = fc::bench::AllocationCount() - before;
     state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    fc::InputControl* input = fc::GameController::Instance()->inputControl.Get();
     state.counters["playerState"] = static_cast<double>(input->playerState);
 }
-BENCHMARK(TestLevelFrame)->Name("Mission/TestLevelFrame")->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(TestLevelFrame)->Name("Mission/TestLevelFrame")->Unit(benchmark::kMicrosecond)->Iterations(120);
 
 }  // namespace

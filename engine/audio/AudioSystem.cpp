@@ -41,6 +41,8 @@ AudioSettings Sanitised(AudioSettings s) {
 
 AudioSystem::AudioSystem(World& world, AudioSettings settings)
     : world_(world), settings_(Sanitised(std::move(settings))) {
+    // The record never grows past its cap, so plays in steady frames allocate nothing.
+    records_.reserve(settings_.maxPlayRecords);
     size_t voiceCount = settings_.maxVoices;
     if (settings_.output != AudioOutput::Silent) {
         std::string error;

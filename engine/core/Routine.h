@@ -20,6 +20,7 @@
 //     full expression as a co_await (bind the lambda to a local first).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 
 namespace fc {
@@ -56,6 +57,11 @@ private:
 };
 
 struct RoutinePromise {
+    // Routine frames come from a recycling pool, so a routine that restarts
+    // itself every frame (a state machine) allocates nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     WaitKind waitKind = WaitKind::None;
     double wakeAt = 0.0;  // seconds of game or unscaled time
     const Time* time = nullptr;  // set by the scheduler before the first step

@@ -14,6 +14,14 @@
 
 namespace fc {
 
+ContactTracker::ContactTracker() {
+    found_.reserve(kReservedPairs);
+    touching_.reserve(kReservedPairs);
+    nextTouching_.reserve(kReservedPairs);
+    pending_.reserve(kReservedPairs);
+    dispatching_.reserve(kReservedPairs);
+}
+
 namespace {
 
 const PhysicsObject* ObjectOf(const btCollisionObject* co) {

@@ -20,6 +20,11 @@ struct PhysicsObject;
 
 class ContactTracker {
 public:
+    // Room for this many touching pairs and events before any list grows, so
+    // contacts starting and ending in play allocate nothing.
+    static constexpr size_t kReservedPairs = 512;
+    ContactTracker();
+
     // A contact starts in the tick where the surfaces are this close [m], or
     // close enough to meet within the tick at their closing speed.
     static constexpr float kBeginDistance = 0.001f;
