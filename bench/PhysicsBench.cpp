@@ -80,13 +80,21 @@ void BuildLevel(fc::World& world) {
             indices.insert(indices.end(), {a, c, b, b, c, d});
         }
     }
-    // Buildings on a 10 x 5 grid, between the rows of bodies.
+    fc::GameObject& level = world.CreateObject("Level");
+    world.CreateObject("Ground", &level.transform)
+        .AddComponent<fc::MeshCollider>()
+        .SetMesh(std::move(vertices), std::move(indices));
+    // Buildings on a 10 x 5 grid, between the rows of bodies: each its own
+    // static mesh, as a level is built of separate pieces.
     for (int i = 0; i < 50; ++i) {
         fc::Vec3 at(-40.5f + 9.0f * static_cast<float>(i % 10), -0.5f, -36.0f + 16.0f * static_cast<float>(i / 10));
-        AddBlock(vertices, indices, at - fc::Vec3(2.0f, 0.0f, 2.0f), at + fc::Vec3(2.0f, 4.0f, 2.0f));
+        std::vector<fc::Vec3> bv;
+        std::vector<int32_t> bi;
+        AddBlock(bv, bi, at - fc::Vec3(2.0f, 0.0f, 2.0f), at + fc::Vec3(2.0f, 4.0f, 2.0f));
+        world.CreateObject("Building", &level.transform)
+            .AddComponent<fc::MeshCollider>()
+            .SetMesh(std::move(bv), std::move(bi));
     }
-    fc::GameObject& level = world.CreateObject("Level");
-    level.AddComponent<fc::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
 }
 
 struct Bone {
