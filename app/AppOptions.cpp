@@ -18,7 +18,9 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: forward-cover [--headless] [--seconds S] [--prefs-dir DIR] [--seed N]\n";
+    return "usage: forward-cover [--headless] [--seconds S] [--mission N] [--prefs-dir DIR]\n"
+           "                     [--seed N] [--no-vsync] [--fullscreen] [--screenshot FILE.png]\n"
+           "                     [--screenshot-after S] [--demo]\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -43,6 +45,27 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 error = "--seconds takes a number of seconds, 0 or more: " + v;
                 return false;
             }
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--mission") {
+            if (!value(v)) return false;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out.mission);
+            if (ec != std::errc() || end != v.data() + v.size() || out.mission < 1) {
+                error = "--mission takes a mission number from 1: " + v;
+                return false;
+            }
+        } else if (a == "--screenshot-after") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, out.screenshotAfter)) {
+                error = "--screenshot-after takes a number of seconds, 0 or more: " + v;
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else if (a == "--prefs-dir") {
             if (!value(v)) return false;
             out.prefsDir = v;

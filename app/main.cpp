@@ -5,12 +5,24 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/DemoScene.h"
 #include "content/scenes/BuildList.h"
+#include "content/scenes/GameSystems.h"
+#include "game/mission/GameVocabulary.h"
+#include "game/player/KeyboardControls.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
 #include "engine/platform/UserDataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Application.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowSystem.h"
 
 namespace {
 
@@ -31,6 +43,94 @@ std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& opti
     return store;
 }
 
+// The scenes to run: the game's build list, or the engine demo alone.
+void SetUpScenes(fc::World& world, const fc::AppOptions& options) {
+    if (options.demo) {
+        world.Scenes().SetBuildList({{"Demo", fc::BuildDemoScene}});
+    } else {
+        world.Scenes().SetBuildList(fc::MakeBuildList());
+        // A mission asked for on the command line is chosen as the mission
+        // selection would choose it.
+        if (options.mission > 0) world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, options.mission);
+    }
+    world.Scenes().LoadScene(0);
+}
+
+// The window and its renderer, or nothing (one log line) when there is no
+// display or no OpenGL: the game then runs headless instead of failing.
+std::unique_ptr<fc::Window> OpenWindow(const fc::AppOptions& options,
+                                       std::unique_ptr<fc::GlRenderer>& renderer) {
+    std::string error;
+    fc::WindowOptions w;
+    w.vsync = options.vsync;
+    w.fullscreen = options.fullscreen;
+    auto window = fc::Window::Open(w, error);
+    if (!window) {
+        fc::Log::Line("No window (" + error + "); running headless");
+        return nullptr;
+    }
+    renderer = fc::GlRenderer::Create(error);
+    if (!renderer) {
+        fc::Log::Line("No OpenGL renderer (" + error + "); running headless");
+        return nullptr;
+    }
+    fc::Log::Line(std::string("Window on ") + window->DriverName() + ": " + window->ContextDescription());
+    return window;
+}
+
+int RunHeadless(fc::World& world, const fc::AppOptions& options) {
+    world.AddSystem<fc::Application>([](const std::string& address) {
+        fc::Log::Line("Headless: not opening " + address);
+        return false;
+    });
+    world.AddSystem<fc::UiSystem>();
+    auto& render = world.AddSystem<fc::RenderSystem>(std::make_unique<fc::NullRenderer>());
+    if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+
+    double seconds = options.seconds > 0.0 ? options.seconds : kDefaultHeadlessSeconds;
+    fc::HeadlessDriver driver(world);
+    int frames = driver.RunSeconds(seconds, kHeadlessFrame);
+    const auto& scenes = world.Scenes().LoadedScenes();
+    std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
+    char line[200];
+    std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
+                  sceneName.c_str(), frames, seconds);
+    fc::Log::Line(line);
+    return 0;
+}
+
+int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRenderer> renderer,
+                const fc::AppOptions& options) {
+    // Order matters: input is pumped before the interface reads it, and the
+    // interface fills its layer before the renderer draws.
+    world.AddSystem<fc::Application>();
+    auto& windowSystem = world.AddSystem<fc::WindowSystem>(world, window);
+    auto& ui = world.AddSystem<fc::UiSystem>();
+    ui.SetInput(&windowSystem.Input());
+    auto& render = world.AddSystem<fc::RenderSystem>(std::move(renderer));
+    render.AttachLayer(ui.DrawList());
+    // Scene loads run at the end of a frame: one empty frame loads the
+    // start-up scene, the demo is built into it, and the screenshot shows
+    // the first frame after that.
+    world.Frame(0.0f);
+    bool shotPending = !options.screenshot.empty();
+    if (!options.demo) fc::Log::Line(fc::KeyboardControls::HelpLine());
+
+    fc::MainLoop loop(world);
+    windowSystem.SetMainLoop(&loop);
+    long frames = loop.Run(
+        [&] {
+            if (shotPending && world.GetTime().realTime >= options.screenshotAfter) {
+                render.RequestScreenshot(options.screenshot);
+                shotPending = false;
+            }
+            return windowSystem.Pump();
+        },
+        options.seconds);
+    fc::Log::Line("Window closed after " + std::to_string(frames) + " frames; exiting");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,21 +146,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The window goes last: the world's renderer holds objects of its context.
+    std::unique_ptr<fc::GlRenderer> renderer;
+    std::unique_ptr<fc::Window> window;
+    if (!options.headless) window = OpenWindow(options, renderer);
+
     auto prefs = OpenPreferences(options);
     fc::World world(options.seed);
     world.SetPrefs(prefs.get());
-    world.Scenes().SetBuildList(fc::MakeBuildList());
-    world.Scenes().LoadScene(0);
-
-    // No window yet: the game always runs headless for a few seconds.
-    double seconds = options.seconds > 0.0 ? options.seconds : kDefaultHeadlessSeconds;
-    fc::HeadlessDriver driver(world);
-    int frames = driver.RunSeconds(seconds, kHeadlessFrame);
-    const auto& scenes = world.Scenes().LoadedScenes();
-    std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
-    char line[160];
-    std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
-                  sceneName.c_str(), frames, seconds);
-    fc::Log::Line(line);
-    return 0;
+    // Input, physics, navigation and audio first: the window fills the input
+    // system's state, and headless runs mix sound into a loopback device.
+    fc::GameSystemsOptions systems;
+    systems.audio = window ? fc::AudioOutput::Device : fc::AudioOutput::Loopback;
+    fc::AddGameSystems(world, systems);
+    SetUpScenes(world, options);
+    if (window) return RunWindowed(world, *window, std::move(renderer), options);
+    return RunHeadless(world, options);
 }

@@ -7,9 +7,11 @@
 // so more triangles). Both are skipped when no OpenGL context can be made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "bench/AllocCounter.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -84,11 +86,15 @@ void RunField(benchmark::State& state, Mix mix) {
             render.Render();
             render.Backend().Finish();
         }
+        uint64_t allocationsBefore = fc::bench::AllocationCount();
         for (auto _ : state) {
             render.Render();
             render.Backend().Finish();
             window->Present();
         }
+        state.counters["allocsPerFrame"] =
+            static_cast<double>(fc::bench::AllocationCount() - allocationsBefore) /
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         const fc::RenderFrame& f = render.LastFrame();
         state.counters["visible"] = static_cast<double>(f.instances.size());
         state.counters["casters"] = static_cast<double>(f.shadowInstances.size());

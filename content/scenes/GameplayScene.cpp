@@ -4,6 +4,7 @@
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/LevelLoader.h"
 #include "engine/core/World.h"
+#include "engine/render/DirectionalLight.h"
 #include "game/air/AircraftCR.h"
 #include "game/kit/PlayerBuilder.h"
 #include "game/kit/PlayerKitOptions.h"
@@ -11,6 +12,7 @@
 #include "game/mission/LevelHandler.h"
 #include "game/mission/MissionEventLog.h"
 #include "game/player/InputControl.h"
+#include "game/player/KeyboardControls.h"
 #include "game/ui/UIController.h"
 
 namespace fc {
@@ -39,6 +41,12 @@ PlayerKitOptions LoadPlayerKit() {
 }  // namespace
 
 void BuildGameplayScene(World& world) {
+    // The mission's own daylight, so it plays lit with or without an
+    // environment scene (whose sun then only adds to the scenery).
+    GameObject& sun = world.CreateObject("Sun");
+    sun.transform.SetLocalEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.AddComponent<DirectionalLight>();
+
     GameObject& controller = world.CreateObject("GameController");
     GameController& gc = controller.AddComponent<GameController>();
     gc.pathType = PathType::Cover;
@@ -64,6 +72,7 @@ void BuildGameplayScene(World& world) {
     world.CreateObject("AirAttack").AddComponent<AircraftCR>();
     world.CreateObject("HUD").AddComponent<UIController>();
     world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
+    world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
 }
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 
 namespace fc {
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // Free lists of routine frames by size class (multiples of 64 bytes up to
 // 4 KiB). Frames are only ever reused, never handed back: the pool holds at
@@ -23,6 +24,7 @@ FreeFrame* gFreeFrames[kClasses] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
 }  // namespace
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every frame is a plain allocation, so a use of a

@@ -1,0 +1,256 @@
+#include "engine/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PointLight.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderSystem.h"
+
+namespace fc {
+
+namespace {
+
+// Depth of the shadow box along the light: casters this far up-light of the
+// shadowed area still throw their shadow into it.
+constexpr float kShadowDepthRange = 120.0f;
+
+uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture) {
+    // Shape and level in the top byte, picture address below: sorting groups all
+    // three. Planes (floors) sort last: the props standing on them hide much
+    // of them, and the depth test then skips shading those pixels.
+    int order = shape == PrimitiveShape::Plane ? kPrimitiveShapeCount : static_cast<int>(shape);
+    return (static_cast<uint64_t>(order * kMeshLodCount + lod) << 56) |
+           (reinterpret_cast<uintptr_t>(texture) & 0x00FFFFFFFFFFFFFFull);
+}
+
+Mat4 PoseMatrix(Vec3 position, Quat rotation) {
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+}
+
+void PushQuad(std::vector<EffectVertex>& out, const Vec3 (&corner)[4], Vec4 color, float soft) {
+    const Vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corner[i], uv[i], color, soft});
+}
+
+}  // namespace
+
+void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 windowSize,
+                         RenderFrame& out) {
+    out.width = width;
+    out.height = height;
+    out.windowSize = windowSize;
+    out.instances.clear();
+    out.batches.clear();
+    out.shadowInstances.clear();
+    out.shadowBatches.clear();
+    out.effectVertices.clear();
+    out.effectBatches.clear();
+    out.pointLights.clear();
+    out.culledInstances = 0;
+    out.hasSun = false;
+    out.shadows = false;
+
+    const Camera* camera = PickCamera(scene);
+    out.hasCamera = camera != nullptr;
+    if (camera == nullptr) return;
+    SetCamera(*camera, out);
+    SetSun(scene, *camera, out);
+    CollectMeshes(scene, out);
+    if (out.shadows) CollectShadowCasters(scene, out);
+    CollectPointLights(scene, out);
+    CollectEffects(scene, *camera, out);
+}
+
+const Camera* FrameBuilder::PickCamera(const RenderSystem& scene) const {
+    const Camera* best = nullptr;
+    for (const Camera* c : scene.Cameras()) {
+        if (best == nullptr || c->depth > best->depth) best = c;
+    }
+    return best;
+}
+
+void FrameBuilder::SetCamera(const Camera& camera, RenderFrame& out) const {
+    out.view = camera.ViewMatrix();
+    out.projection = camera.ProjectionMatrix(static_cast<float>(out.width) / out.height);
+    out.viewProjection = out.projection * out.view;
+    out.cameraPosition = camera.GetTransform().Position();
+    out.skyGradient = camera.clearMode == ClearMode::SkyGradient;
+    out.clearColor = camera.clearColor;
+    out.skyTop = camera.skyTopColor;
+    out.skyHorizon = camera.skyHorizonColor;
+    out.fog = camera.fogEnabled;
+    out.fogColor = camera.fogColor;
+    out.fogStart = camera.fogStart;
+    out.fogEnd = std::max(camera.fogEnd, camera.fogStart + 0.01f);
+}
+
+void FrameBuilder::SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const {
+    if (scene.Suns().empty()) {
+        out.ambient = Vec3(0.6f);  // no sun: an evenly lit scene rather than a black one
+        return;
+    }
+    const DirectionalLight& sun = *scene.Suns().front();
+    Quat rotation = sun.GetTransform().Rotation();
+    out.hasSun = true;
+    out.sunDirection = glm::normalize(rotation * kForward);
+    out.sunColor = sun.color * std::max(sun.intensity, 0.0f);
+    out.ambient = sun.ambientColor;
+    out.shadows = sun.shadows && sun.shadowDistance > 0.0f;
+    if (!out.shadows) return;
+    out.shadowMapSize = std::clamp(sun.shadowMapSize, 256, 4096);
+    out.shadowBias = sun.shadowBias;
+
+    // A square box around the part of the view nearest the camera, snapped to
+    // whole shadow texels in light space so shadow edges do not crawl as the camera moves.
+    float radius = sun.shadowDistance * 0.5f;
+    const Transform& eye = camera.GetTransform();
+    Vec3 centre = eye.Position() + eye.Forward() * radius;
+    Mat4 lightView = glm::inverse(PoseMatrix(Vec3(0.0f), rotation));
+    Vec3 local = Vec3(lightView * Vec4(centre, 1.0f));
+    float texel = 2.0f * radius / static_cast<float>(out.shadowMapSize);
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    Mat4 proj = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius,
+                                local.y + radius, local.z - kShadowDepthRange, local.z + radius);
+    out.shadowViewProjection = proj * lightView;
+}
+
+void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
+    Frustum frustum(out.viewProjection);
+    // Pixels of picture height per metre of size at one metre of distance.
+    float pixelsPerMetre = out.projection[1][1] * 0.5f * static_cast<float>(out.height);
+    scratch_.clear();
+    sortItems_.clear();
+    for (const MeshRenderer* m : scene.Meshes()) {
+        const MeshData& mesh = PrimitiveMeshes::Get(m->shape);
+        const Mat4& model = m->GetTransform().LocalToWorld();
+        Vec3 lo, hi;
+        Frustum::TransformBox(model, mesh.boundsMin, mesh.boundsMax, lo, hi);
+        if (!frustum.IntersectsBox(lo, hi)) {
+            ++out.culledInstances;
+            continue;
+        }
+        float distance = std::max(glm::length((lo + hi) * 0.5f - out.cameraPosition), 1e-3f);
+        int lod = PrimitiveMeshes::HasLevels(m->shape)
+                      ? PrimitiveMeshes::LodForPixels(glm::length(hi - lo) / distance * pixelsPerMetre)
+                      : 0;
+        const Image* texture = m->material.texture.get();
+        sortItems_.push_back({BatchKey(m->shape, lod, texture), static_cast<uint32_t>(scratch_.size()),
+                              texture, static_cast<uint8_t>(lod), distance});
+        scratch_.push_back({model, m->material.color, Vec4(m->material.emissive, 0.0f)});
+    }
+    EmitBatches(scratch_, out.instances, out.batches);
+}
+
+void FrameBuilder::CollectShadowCasters(const RenderSystem& scene, RenderFrame& out) {
+    Frustum box(out.shadowViewProjection);
+    scratch_.clear();
+    sortItems_.clear();
+    for (const MeshRenderer* m : scene.Meshes()) {
+        if (!m->castShadows) continue;
+        const MeshData& mesh = PrimitiveMeshes::Get(m->shape);
+        const Mat4& model = m->GetTransform().LocalToWorld();
+        Vec3 lo, hi;
+        Frustum::TransformBox(model, mesh.boundsMin, mesh.boundsMax, lo, hi);
+        if (!box.IntersectsBox(lo, hi)) continue;
+        // Shadows take the coarsest level: their outline is all that shows.
+        const int lod = PrimitiveMeshes::HasLevels(m->shape) ? kMeshLodCount - 1 : 0;
+        sortItems_.push_back({BatchKey(m->shape, lod, nullptr), static_cast<uint32_t>(scratch_.size()),
+                              nullptr, static_cast<uint8_t>(lod), 0.0f});
+        scratch_.push_back({model, Vec4(1.0f), Vec4(0.0f)});
+    }
+    EmitBatches(scratch_, out.shadowInstances, out.shadowBatches);
+}
+
+void FrameBuilder::EmitBatches(const std::vector<MeshInstance>& source,
+                               std::vector<MeshInstance>& instances,
+                               std::vector<MeshBatch>& batches) {
+    std::sort(sortItems_.begin(), sortItems_.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.index < b.index;
+    });
+    for (const SortItem& item : sortItems_) {
+        const MeshBatch* last = batches.empty() ? nullptr : &batches.back();
+        if (last == nullptr || BatchKey(last->shape, last->lod, last->texture) != item.key) {
+            int order = static_cast<int>(item.key >> 56) / kMeshLodCount;
+            auto shape = order == kPrimitiveShapeCount ? PrimitiveShape::Plane : static_cast<PrimitiveShape>(order);
+            batches.push_back({shape, item.lod, item.texture, static_cast<uint32_t>(instances.size()), 0});
+        }
+        instances.push_back(source[item.index]);
+        ++batches.back().instanceCount;
+    }
+}
+
+void FrameBuilder::CollectPointLights(const RenderSystem& scene, RenderFrame& out) {
+    lightOrder_.clear();
+    const auto& lights = scene.PointLights();
+    for (uint32_t i = 0; i < lights.size(); ++i) {
+        const PointLight& l = *lights[i];
+        if (l.intensity <= 0.0f || l.range <= 0.0f) continue;
+        float distance = glm::length(l.GetTransform().Position() - out.cameraPosition);
+        // Nearer and brighter first: a light's reach counts in its favour.
+        lightOrder_.push_back({(distance - l.range) / std::max(l.intensity, 1e-3f), i});
+    }
+    std::sort(lightOrder_.begin(), lightOrder_.end());
+    for (const auto& [score, i] : lightOrder_) {
+        if (out.pointLights.size() >= kMaxPointLights) break;
+        const PointLight& l = *lights[i];
+        out.pointLights.push_back({l.GetTransform().Position(), l.color * l.intensity, l.range});
+    }
+}
+
+void FrameBuilder::CollectEffects(const RenderSystem& scene, const Camera& camera, RenderFrame& out) {
+    effectScratch_.clear();
+    effectQuads_.clear();
+    Frustum frustum(out.viewProjection);
+    const Transform& eye = camera.GetTransform();
+    Vec3 right = eye.Right(), up = eye.Up();
+    for (const LineRenderer* l : scene.Lines()) {
+        Vec3 a = l->WorldStart(), b = l->WorldEnd();
+        if (!frustum.IntersectsBox(glm::min(a, b), glm::max(a, b))) continue;
+        Vec3 along = b - a;
+        Vec3 toEye = out.cameraPosition - (a + b) * 0.5f;
+        Vec3 side = glm::cross(along, toEye);
+        float len = glm::length(side);
+        if (len < 1e-6f) continue;  // seen end-on: nothing to show
+        side *= 0.5f * std::max(l->width, 0.0f) / len;
+        const Vec3 corners[4] = {a - side, a + side, b + side, b - side};
+        effectQuads_.push_back({nullptr, static_cast<uint32_t>(effectScratch_.size())});
+        PushQuad(effectScratch_, corners, l->color, 0.0f);
+    }
+    for (const Billboard* b : scene.Billboards()) {
+        const Transform& t = b->GetTransform();
+        Vec3 s = t.LocalScale();
+        float half = 0.5f * b->size * std::max({s.x, s.y, s.z});
+        Vec3 c = t.Position();
+        if (!frustum.IntersectsBox(c - Vec3(half), c + Vec3(half))) continue;
+        Vec3 r = right * half, u = up * half;
+        const Vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+        const Image* texture = b->texture.get();
+        float soft = (b->soft && texture == nullptr) ? 1.0f : 0.0f;
+        effectQuads_.push_back({texture, static_cast<uint32_t>(effectScratch_.size())});
+        PushQuad(effectScratch_, corners, b->color, soft);
+    }
+    std::stable_sort(effectQuads_.begin(), effectQuads_.end(),
+                     [](const EffectQuad& x, const EffectQuad& y) { return x.texture < y.texture; });
+    for (const EffectQuad& q : effectQuads_) {
+        if (out.effectBatches.empty() || out.effectBatches.back().texture != q.texture) {
+            out.effectBatches.push_back({q.texture, static_cast<uint32_t>(out.effectVertices.size()), 0});
+        }
+        out.effectVertices.insert(out.effectVertices.end(), effectScratch_.begin() + q.firstVertex,
+                                  effectScratch_.begin() + q.firstVertex + 6);
+        out.effectBatches.back().vertexCount += 6;
+    }
+}
+
+}  // namespace fc

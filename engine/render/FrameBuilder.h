@@ -1,0 +1,55 @@
+#pragma once
+// Turns the registered scene components into a RenderFrame: picks the
+// camera and sun, culls meshes outside the view (and shadow casters outside
+// the shadow box), groups the rest by mesh and picture for instanced
+// drawing, picks the point lights and builds the camera-facing effect quads.
+// Keeps its scratch space between frames so a steady scene allocates nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderFrame.h"
+
+namespace fc {
+
+class RenderSystem;
+class Camera;
+class DirectionalLight;
+
+class FrameBuilder {
+public:
+    void Build(const RenderSystem& scene, int width, int height, Vec2 windowSize, RenderFrame& out);
+
+private:
+    struct SortItem {
+        uint64_t key;
+        uint32_t index;
+        const Image* texture;
+        uint8_t lod;
+        float distance;  // from the camera, metres: near first within a batch
+    };
+    struct EffectQuad {
+        const Image* texture;
+        uint32_t firstVertex;  // six vertices in effectScratch_
+    };
+
+    const Camera* PickCamera(const RenderSystem& scene) const;
+    void SetCamera(const Camera& camera, RenderFrame& out) const;
+    void SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const;
+    void CollectMeshes(const RenderSystem& scene, RenderFrame& out);
+    void CollectShadowCasters(const RenderSystem& scene, RenderFrame& out);
+    void CollectPointLights(const RenderSystem& scene, RenderFrame& out);
+    void CollectEffects(const RenderSystem& scene, const Camera& camera, RenderFrame& out);
+    // Sorts `sortItems_` by key and writes instances and batches in that order.
+    void EmitBatches(const std::vector<MeshInstance>& source, std::vector<MeshInstance>& instances,
+                     std::vector<MeshBatch>& batches);
+
+    std::vector<MeshInstance> scratch_;
+    std::vector<SortItem> sortItems_;
+    std::vector<EffectVertex> effectScratch_;
+    std::vector<EffectQuad> effectQuads_;
+    std::vector<std::pair<float, uint32_t>> lightOrder_;
+};
+
+}  // namespace fc

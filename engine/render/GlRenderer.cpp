@@ -1,0 +1,474 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaderSources.h"
+#include "engine/render/GlTextureCache.h"
+#include "engine/render/PrimitiveMeshes.h"
+
+namespace fc {
+
+namespace {
+
+static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instance layout read by the shaders");
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "vertex layout read by the shaders");
+static_assert(sizeof(EffectVertex) == 10 * sizeof(float), "effect layout read by the shaders");
+static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "2D layout read by the shaders");
+
+constexpr GLuint kInstanceAttrib = 3;  // 3..6 model matrix, 7 colour, 8 glow
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+// Grows a stream buffer to hold `bytes` and fills it; a fresh store each
+// frame lets the driver keep drawing from the previous one.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 3 / 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool es = false;
+    // Mesh programs by [textured][with point lights].
+    GlProgram meshPrograms[2][2];
+    GlProgram shadowProgram, skyProgram, effectProgram, overlayProgram;
+    std::array<std::array<GpuMesh, kMeshLodCount>, kPrimitiveShapeCount> meshes{};
+    std::array<GpuMesh, kPrimitiveShapeCount> casterMeshes{};  // welded, for the shadow pass
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint emptyVao = 0;
+    GLuint effectVao = 0, effectBuffer = 0;
+    size_t effectCapacity = 0;
+    GLuint overlayVao = 0, overlayBuffer = 0, overlayIndices = 0;
+    size_t overlayCapacity = 0, overlayIndexCapacity = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0, unshadowedTexture = 0;
+    int shadowSize = 0;
+    GlTextureCache textures;
+    int drawCalls = 0;
+    int width = 0, height = 0;
+    bool drawn = false;
+
+    ~Impl();
+    bool Init(std::string& error);
+    static void UploadMesh(const MeshData& data, GpuMesh& m);
+    static GLuint MakeDepthTexture(int size);
+    void EnsureShadowMap(int size);
+    void PointInstances(size_t firstInstance) const;
+    // Plain and Textured draw the batches without / with a picture; Shadow
+    // draws every batch with the welded caster meshes.
+    enum class Pass { Plain, Textured, Shadow };
+    void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass);
+    void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
+
+    void ShadowPass(const RenderFrame& f);
+    void OpaquePass(const RenderFrame& f);
+    void SkyPass(const RenderFrame& f);
+    void EffectPass(const RenderFrame& f);
+    void OverlayPass(const RenderFrame& f, const DrawList2D* list);
+};
+
+GlRenderer::Impl::~Impl() {
+    auto release = [](GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    };
+    for (auto& levels : meshes) {
+        for (GpuMesh& m : levels) release(m);
+    }
+    for (GpuMesh& m : casterMeshes) release(m);
+    const GLuint buffers[] = {instanceBuffer, effectBuffer, overlayBuffer, overlayIndices};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {emptyVao, effectVao, overlayVao};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint depthTextures[] = {shadowTexture, unshadowedTexture};
+    glDeleteTextures(2, depthTextures);
+    glDeleteFramebuffers(1, &shadowFbo);
+}
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    es = !epoxy_is_desktop_gl();
+    const char* variants[2][2] = {{"", "#define FC_POINT_LIGHTS 1\n"},
+                                  {"#define FC_TEXTURED 1\n", "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n"}};
+    for (int t = 0; t < 2; ++t) {
+        for (int p = 0; p < 2; ++p) {
+            if (!meshPrograms[t][p].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es, error,
+                                          variants[t][p])) {
+                return false;
+            }
+        }
+    }
+    if (!shadowProgram.Build("shadow", glsl::ShadowVertex(), glsl::ShadowFragment(), es, error) ||
+        !skyProgram.Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error) ||
+        !effectProgram.Build("effect", glsl::EffectVertex(), glsl::EffectFragment(), es, error) ||
+        !overlayProgram.Build("overlay", glsl::OverlayVertex(), glsl::OverlayFragment(), es, error)) {
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer);
+    for (int i = 0; i < kPrimitiveShapeCount; ++i) {
+        auto shape = static_cast<PrimitiveShape>(i);
+        for (int l = 0; l < kMeshLodCount; ++l) UploadMesh(PrimitiveMeshes::Get(shape, l), meshes[i][l]);
+        UploadMesh(PrimitiveMeshes::GetShadowCaster(shape), casterMeshes[i]);
+    }
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &effectVao);
+    glGenBuffers(1, &effectBuffer);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    const GLsizei effectStride = sizeof(EffectVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, soft)));
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayBuffer);
+    glGenBuffers(1, &overlayIndices);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
+    const GLsizei stride2d = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride2d, Offset(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride2d, Offset(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride2d, Offset(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+
+    textures.Init();
+    glGenFramebuffers(1, &shadowFbo);
+    unshadowedTexture = MakeDepthTexture(1);
+    GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Impl::UploadMesh(const MeshData& data, GpuMesh& m) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(0);
+}
+
+GLuint GlRenderer::Impl::MakeDepthTexture(int size) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // One compare per pixel: filtered compares cost four fetches, which a
+    // software rasteriser feels across the whole floor.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    return t;
+}
+
+void GlRenderer::Impl::EnsureShadowMap(int size) {
+    if (shadowTexture != 0 && shadowSize == size) return;
+    if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+    shadowTexture = MakeDepthTexture(size);
+    shadowSize = size;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+// Points the bound mesh's instance attributes at `firstInstance` in the
+// instance buffer (base-instance draws are not in OpenGL ES 3.0).
+void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
+    const GLsizei stride = sizeof(MeshInstance);
+    size_t base = firstInstance * sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + c * sizeof(Vec4)));
+    }
+    glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kInstanceAttrib + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, emissive)));
+}
+
+void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (const MeshBatch& b : batches) {
+        bool textured = b.texture != nullptr;
+        if ((pass == Pass::Plain && textured) || (pass == Pass::Textured && !textured)) continue;
+        const GpuMesh& m = pass == Pass::Shadow
+                               ? casterMeshes[static_cast<size_t>(b.shape)]
+                               : meshes[static_cast<size_t>(b.shape)][std::min<size_t>(b.lod, kMeshLodCount - 1)];
+        glBindVertexArray(m.vao);
+        PointInstances(base + b.firstInstance);
+        if (pass == Pass::Textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++drawCalls;
+    }
+}
+
+void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
+    EnsureShadowMap(f.shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadowProgram.Use();
+    glUniformMatrix4fv(shadowProgram.Location("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.shadowViewProjection));
+    DrawBatches(f.shadowBatches, f.instances.size(), Pass::Shadow);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
+    // Plain surfaces and pictured ones use separate programs, so the common
+    // plain case samples no texture at all.
+    int points = f.pointLights.empty() ? 0 : 1;
+    SetMeshUniforms(meshPrograms[0][points], f);
+    DrawBatches(f.batches, 0, Pass::Plain);
+    bool anyTextured = std::any_of(f.batches.begin(), f.batches.end(),
+                                   [](const MeshBatch& b) { return b.texture != nullptr; });
+    if (!anyTextured) return;
+    SetMeshUniforms(meshPrograms[1][points], f);
+    DrawBatches(f.batches, 0, Pass::Textured);
+}
+
+void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {
+    p.Use();
+    glUniformMatrix4fv(p.Location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniformMatrix4fv(p.Location("uShadowViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.shadowViewProjection));
+    glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
+    glUniform3fv(p.Location("uSunDir"), 1, glm::value_ptr(f.sunDirection));
+    Vec3 sun = f.hasSun ? f.sunColor : Vec3(0.0f);
+    glUniform3fv(p.Location("uSunColor"), 1, glm::value_ptr(sun));
+    glUniform3fv(p.Location("uAmbient"), 1, glm::value_ptr(f.ambient));
+    glUniform1i(p.Location("uShadows"), f.shadows ? 1 : 0);
+    glUniform1f(p.Location("uShadowBias"), f.shadowBias);
+    glUniform1i(p.Location("uTexture"), 0);
+    glUniform1i(p.Location("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture : unshadowedTexture);
+
+    std::array<Vec4, kMaxPointLights> posRange{};
+    std::array<Vec3, kMaxPointLights> colors{};
+    int count = static_cast<int>(std::min<size_t>(f.pointLights.size(), kMaxPointLights));
+    for (int i = 0; i < count; ++i) {
+        posRange[i] = Vec4(f.pointLights[i].position, std::max(f.pointLights[i].range, 1e-3f));
+        colors[i] = f.pointLights[i].color;
+    }
+    glUniform1i(p.Location("uPointCount"), count);
+    glUniform4fv(p.Location("uPointPosRange[0]"), kMaxPointLights, glm::value_ptr(posRange[0]));
+    glUniform3fv(p.Location("uPointColor[0]"), kMaxPointLights, glm::value_ptr(colors[0]));
+    glUniform1i(p.Location("uFog"), f.fog ? 1 : 0);
+    glUniform3fv(p.Location("uFogColor"), 1, glm::value_ptr(f.fogColor));
+    glUniform2f(p.Location("uFogRange"), f.fogStart, f.fogEnd);
+    // View depth of a world point is the third row of the view matrix.
+    Vec4 depthRow(f.view[0][2], f.view[1][2], f.view[2][2], f.view[3][2]);
+    glUniform4fv(p.Location("uViewDepth"), 1, glm::value_ptr(depthRow));
+}
+
+void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen triangle's winding is not the meshes'
+    const GlProgram& p = skyProgram;
+    p.Use();
+    Mat4 inverse = glm::inverse(f.viewProjection);
+    glUniformMatrix4fv(p.Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
+    glUniform3fv(p.Location("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(p.Location("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::Impl::EffectPass(const RenderFrame& f) {
+    if (f.effectVertices.empty()) return;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    effectProgram.Use();
+    glUniformMatrix4fv(effectProgram.Location("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.viewProjection));
+    glUniform1i(effectProgram.Location("uTexture"), 0);
+    glBindVertexArray(effectVao);
+    Stream(GL_ARRAY_BUFFER, effectBuffer, effectCapacity, f.effectVertices.data(),
+           f.effectVertices.size() * sizeof(EffectVertex));
+    glActiveTexture(GL_TEXTURE0);
+    for (const EffectBatch& b : f.effectBatches) {
+        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+        ++drawCalls;
+    }
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::OverlayPass(const RenderFrame& f, const DrawList2D* list) {
+    if (list == nullptr || list->batches.empty() || list->vertices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlayProgram.Use();
+    glUniform2f(overlayProgram.Location("uWindowSize"), f.windowSize.x, f.windowSize.y);
+    glUniform1i(overlayProgram.Location("uTexture"), 0);
+    glBindVertexArray(overlayVao);
+    Stream(GL_ARRAY_BUFFER, overlayBuffer, overlayCapacity, list->vertices.data(),
+           list->vertices.size() * sizeof(Vertex2D));
+    Stream(GL_ELEMENT_ARRAY_BUFFER, overlayIndices, overlayIndexCapacity, list->indices.data(),
+           list->indices.size() * sizeof(uint32_t));
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch2D& b : list->batches) {
+        if (b.indexCount == 0 || b.firstIndex + b.indexCount > list->indices.size()) continue;
+        glBindTexture(GL_TEXTURE_2D, textures.Get(b.image));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       Offset(b.firstIndex * sizeof(uint32_t)));
+        ++drawCalls;
+    }
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->Init(error)) return nullptr;
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+bool GlRenderer::IsEs() const { return impl_->es; }
+
+int GlRenderer::DrawCalls() const { return impl_->drawCalls; }
+
+void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::Draw(const RenderFrame& f) {
+    Impl& r = *impl_;
+    r.drawCalls = 0;
+    r.width = f.width;
+    r.height = f.height;
+    // Visible instances first, shadow casters after them, in one upload.
+    size_t visibleBytes = f.instances.size() * sizeof(MeshInstance);
+    size_t shadowBytes = f.shadowInstances.size() * sizeof(MeshInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+    if (visibleBytes + shadowBytes > r.instanceCapacity) {
+        r.instanceCapacity = std::max(visibleBytes + shadowBytes, r.instanceCapacity * 3 / 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (visibleBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visibleBytes), f.instances.data());
+    if (shadowBytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(visibleBytes),
+                        static_cast<GLsizeiptr>(shadowBytes), f.shadowInstances.data());
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our meshes wind so that cross(b - a, c - a) points outwards; seen through
+    // the left-handed view that is clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    if (f.hasCamera && f.shadows) r.ShadowPass(f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    Vec3 clear = !f.hasCamera ? Vec3(0.0f) : (f.skyGradient ? f.skyHorizon : f.clearColor);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (f.hasCamera) {
+        r.OpaquePass(f);
+        if (f.skyGradient) r.SkyPass(f);
+        r.EffectPass(f);
+    }
+    for (const DrawList2D* layer : f.overlays) r.OverlayPass(f, layer);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    r.textures.EndFrame();
+    r.drawn = true;
+}
+
+bool GlRenderer::ReadPixels(Image& out) {
+    const Impl& r = *impl_;
+    if (!r.drawn || r.width <= 0 || r.height <= 0) return false;
+    out.width = r.width;
+    out.height = r.height;
+    out.rgba.assign(static_cast<size_t>(r.width) * r.height * 4, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // OpenGL rows run bottom to top; pictures run top to bottom.
+    size_t row = static_cast<size_t>(r.width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < r.height / 2; ++y) {
+        uint8_t* a = out.rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = out.rgba.data() + static_cast<size_t>(r.height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    ++out.version;
+    return true;
+}
+
+}  // namespace fc

@@ -1,0 +1,239 @@
+#include "engine/render/GlShaderSources.h"
+
+namespace fc::glsl {
+
+// Instanced meshes: the model matrix, colour and glow come per instance.
+// The sun and the ambient light are worked out per vertex, which is exact on
+// flat faces and close on the round shapes; the shadow test, fog and point
+// lights (which vary across a face) are per pixel. Point lights cost only in
+// the FC_POINT_LIGHTS variant, used in frames that have some. The software
+// rasteriser of our test and CI machines pays for every per-pixel
+// instruction and every interpolated value.
+const char* MeshVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmissive;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform vec4 uViewDepth;  // camera forward (xyz) and offset: view depth = dot(xyz, p) + w
+uniform vec2 uFogRange;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uShadowBias;
+out vec3 vUnshadowed;  // ambient and glow
+out vec3 vSun;         // sunlight, before the shadow test
+out vec3 vShadowPos;   // 0..1 in the shadow map, depth with its bias taken off
+// Fog by view depth, unclamped: linear across a face, so exact when interpolated.
+out float vFog;
+#ifdef FC_POINT_LIGHTS
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vBase;
+#endif
+#ifdef FC_TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // Inverse-transpose of a rotation times scale, without a matrix inverse.
+    vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8),
+                          1.0 / max(dot(m[2], m[2]), 1e-8));
+    vec3 n = normalize(m * (aNormal * invScale2));
+    float nDotL = max(dot(n, -uSunDir), 0.0);
+    vUnshadowed = aColor.rgb * uAmbient * (0.75 + 0.25 * n.y) + aEmissive.rgb;
+    vSun = aColor.rgb * uSunColor * nDotL;
+    // The shadow box is an orthographic projection: no divide needed.
+    vec3 s = (uShadowViewProjection * world).xyz * 0.5 + 0.5;
+    vShadowPos = vec3(s.xy, s.z - uShadowBias * (2.0 - nDotL));
+    vFog = (dot(uViewDepth.xyz, world.xyz) + uViewDepth.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
+#ifdef FC_POINT_LIGHTS
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vBase = aColor.rgb;
+#endif
+#ifdef FC_TEXTURED
+    vUv = aUv;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+}
+
+const char* MeshFragment() {
+    return R"(
+in vec3 vUnshadowed;
+in vec3 vSun;
+in vec3 vShadowPos;
+in float vFog;
+uniform int uShadows;
+uniform highp sampler2DShadow uShadowMap;
+uniform int uFog;
+uniform vec3 uFogColor;
+#ifdef FC_POINT_LIGHTS
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vBase;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+#endif
+#ifdef FC_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+
+float SunVisibility() {
+    vec3 p = vShadowPos;
+    if (uShadows == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadowMap, p);
+}
+
+void main() {
+    vec3 color = vUnshadowed + vSun * SunVisibility();
+#ifdef FC_POINT_LIGHTS
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float range = uPointPosRange[i].w;
+        float dist2 = dot(d, d);
+        if (dist2 >= range * range) continue;  // most pixels are out of reach: skip the rest
+        float dist = sqrt(dist2);
+        float fade = 1.0 - dist / range;
+        color += vBase * uPointColor[i] * (fade * fade * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    }
+#endif
+#ifdef FC_TEXTURED
+    color *= texture(uTexture, vUv).rgb;
+#endif
+    if (uFog != 0) color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+}
+
+const char* ShadowVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+}
+
+// Depth only: no colour is written, so the fragment stage has nothing to do.
+const char* ShadowFragment() {
+    return R"(
+void main() {}
+)";
+}
+
+// One triangle over the whole screen at the far plane; the colour follows
+// the elevation of the view ray through each pixel.
+const char* SkyVertex() {
+    return R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // Points on the far plane are linear across the screen, so the ray to them
+    // can be interpolated and only normalised per pixel.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* SkyFragment() {
+    return R"(
+in vec3 vRay;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vRay);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, clamp(dir.y, 0.0, 1.0)), 1.0);
+}
+)";
+}
+
+const char* EffectVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSoft;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out float vSoft;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vSoft = aSoft;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+const char* EffectFragment() {
+    return R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vSoft;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    float r = length(vUv * 2.0 - 1.0);
+    c.a *= mix(1.0, 1.0 - smoothstep(0.0, 1.0, r), vSoft);
+    fragColor = c;
+}
+)";
+}
+
+const char* OverlayVertex() {
+    return R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uWindowSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uWindowSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uWindowSize.y * 2.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* OverlayFragment() {
+    return R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+}
+
+}  // namespace fc::glsl

@@ -1,0 +1,44 @@
+#pragma once
+// GPU copies of CPU-side pictures, keyed by the Image's address and
+// refreshed when its version or size changes. Pictures not drawn for a
+// while are released. Needs a current context.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/DrawList2D.h"
+
+namespace fc {
+
+class GlTextureCache {
+public:
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    void Init();  // makes the plain white texture
+    // The texture of `image`, or the 1x1 white texture for nullptr or an empty image.
+    unsigned int Get(const Image* image);
+    unsigned int White() const { return white_; }
+    // Called once per drawn frame; releases textures unused for kIdleFrames.
+    void EndFrame();
+
+    static constexpr uint64_t kIdleFrames = 120;
+
+private:
+    struct Entry {
+        unsigned int texture = 0;
+        uint32_t version = 0;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+    static void Upload(const Image& image, Entry& e);
+
+    std::unordered_map<const Image*, Entry> entries_;
+    unsigned int white_ = 0;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,23 @@
+#pragma once
+// A drawing back end: the OpenGL renderer, or the null renderer when headless.
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderFrame.h"
+
+namespace fc {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the frame into the current target.
+    virtual void Draw(const RenderFrame& frame) = 0;
+    // Copies the last drawn picture (rows top to bottom). False when there is none.
+    virtual bool ReadPixels(Image& out) = 0;
+    virtual const char* Name() const = 0;
+    // Draw calls made by the last Draw.
+    virtual int DrawCalls() const = 0;
+    // Waits until the drawing asked for so far is done (for timing).
+    virtual void Finish() {}
+};
+
+}  // namespace fc

@@ -1,0 +1,51 @@
+#pragma once
+// The application services the game asks for: opening an address in the
+// browser or the store application, quitting, and which platform it runs on.
+// Added to the World as a system and found with World::GetSystem<Application>().
+//
+// Only http, https and market addresses are ever opened (scheme compared
+// without regard to case); anything else (file:, javascript:, intent:, ...)
+// is refused with an error line. Addresses go to the platform's opener
+// directly, never through a shell.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/WorldSystem.h"
+
+namespace fc {
+
+// The platform code, one value per platform.
+enum class PlatformCode : int {
+    Unknown = 0,
+    LinuxDesktop = 1,
+    WindowsDesktop = 2,
+    MacDesktop = 3,
+    Android = 11,
+    IPhone = 8,
+};
+
+class Application : public WorldSystem {
+public:
+    // Hands an accepted address to the platform; true when it was opened.
+    using Opener = std::function<bool(const std::string& address)>;
+
+    // With no opener, addresses go to SDL_OpenURL.
+    explicit Application(Opener opener = nullptr);
+
+    // Opens `address` when its scheme is allowed; false (and an error line) otherwise.
+    bool OpenAddress(const std::string& address);
+    static bool IsAllowedAddress(std::string_view address);
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    static PlatformCode Platform();
+
+private:
+    Opener opener_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,38 @@
+#pragma once
+// One thing the platform reported, free of any platform library: the window
+// system translates SDL's events into these, and tests feed them directly.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/platform/InputState.h"
+
+namespace fc {
+
+enum class PlatformEventKind : uint8_t {
+    Quit,          // window closed or the system asked the app to end
+    Background,    // the app went to the background (phone home button, minimised)
+    Foreground,    // the app came back
+    Pointer,       // mouse button or finger: see pointer
+    PointerMotion, // mouse moved with no button held: remembered for the next delta, not passed on
+    Key,           // see key / keyDown
+    Resized,       // window size changed: see size, drawableSize
+};
+
+struct PlatformEvent {
+    PlatformEventKind kind = PlatformEventKind::Quit;
+    // Pointer: id (kMousePointer for the mouse), phase and position in window
+    // pixels; the dispatcher works out the delta.
+    int64_t pointerId = kMousePointer;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position{0.0f};
+    // Key: the lower-case key name ("f", "space", "escape") and its direction.
+    const char* key = "";
+    bool keyDown = true;
+    bool keyRepeat = false;
+    // Resized: window size and drawable size in pixels.
+    Vec2 size{0.0f};
+    Vec2 drawableSize{0.0f};
+};
+
+}  // namespace fc

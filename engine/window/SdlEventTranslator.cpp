@@ -1,0 +1,99 @@
+#include "engine/window/SdlEventTranslator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace fc {
+
+namespace {
+
+bool TranslateWindowEvent(const SDL_WindowEvent& w, SDL_Window* window, PlatformEvent& out) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: out.kind = PlatformEventKind::Background; return true;
+        case SDL_WINDOWEVENT_RESTORED: out.kind = PlatformEventKind::Foreground; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            out.kind = PlatformEventKind::Resized;
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            out.size = Vec2(ww, wh);
+            out.drawableSize = Vec2(dw, dh);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+Vec2 FingerPosition(const SDL_TouchFingerEvent& f, SDL_Window* window) {
+    // Finger positions come as 0..1 across the window.
+    int ww = 1, wh = 1;
+    if (window != nullptr) SDL_GetWindowSize(window, &ww, &wh);
+    return {f.x * static_cast<float>(ww), f.y * static_cast<float>(wh)};
+}
+
+}  // namespace
+
+const char* SdlEventTranslator::KeyName(int32_t keycode) {
+    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(keycode));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return keyNames_.insert(name).first->c_str();
+}
+
+bool SdlEventTranslator::Translate(const SDL_Event& in, SDL_Window* window, PlatformEvent& out) {
+    out = PlatformEvent{};
+    switch (in.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.kind = PlatformEventKind::Quit;
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.kind = PlatformEventKind::Background;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.kind = PlatformEventKind::Foreground;
+            return true;
+        case SDL_WINDOWEVENT:
+            return TranslateWindowEvent(in.window, window, out);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (in.button.which == SDL_TOUCH_MOUSEID || in.button.button != SDL_BUTTON_LEFT) return false;
+            out.kind = PlatformEventKind::Pointer;
+            out.pointerId = kMousePointer;
+            out.phase = in.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+            out.position = Vec2(in.button.x, in.button.y);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (in.motion.which == SDL_TOUCH_MOUSEID) return false;
+            out.kind = (in.motion.state & SDL_BUTTON_LMASK) != 0 ? PlatformEventKind::Pointer
+                                                                : PlatformEventKind::PointerMotion;
+            out.pointerId = kMousePointer;
+            out.phase = PointerPhase::Move;
+            out.position = Vec2(in.motion.x, in.motion.y);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            out.kind = PlatformEventKind::Pointer;
+            // Finger ids are small numbers per touch device; kMousePointer (-1) is never one.
+            out.pointerId = static_cast<int64_t>(in.tfinger.fingerId);
+            out.phase = in.type == SDL_FINGERDOWN ? PointerPhase::Down
+                        : in.type == SDL_FINGERUP ? PointerPhase::Up
+                                                  : PointerPhase::Move;
+            out.position = FingerPosition(in.tfinger, window);
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.kind = PlatformEventKind::Key;
+            out.key = KeyName(in.key.keysym.sym);
+            out.keyDown = in.type == SDL_KEYDOWN;
+            out.keyRepeat = in.key.repeat != 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace fc

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/PointLight.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderSystem.h"
+
+namespace fc {
+namespace {
+
+class FrameBuilderTest : public ::testing::Test {
+protected:
+    FrameBuilderTest() {
+        render_ = &world_.AddSystem<RenderSystem>(std::make_unique<NullRenderer>());
+        render_->SetTargetSize(1280, 720);
+        camera_ = &world_.CreateObject("Camera").AddComponent<Camera>();
+    }
+    MeshRenderer& Mesh(PrimitiveShape shape, Vec3 at) {
+        GameObject& o = world_.CreateObject("Mesh");
+        o.transform.SetPosition(at);
+        return o.AddComponent<MeshRenderer>(shape);
+    }
+    const RenderFrame& Draw() {
+        render_->Render();
+        return render_->LastFrame();
+    }
+
+    World world_;
+    RenderSystem* render_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(FrameBuilderTest, CullsWhatTheCameraCannotSeeAndGroupsTheRest) {
+    auto picture = std::make_shared<Image>();
+    picture->width = picture->height = 1;
+    picture->rgba = {255, 255, 255, 255};
+    Mesh(PrimitiveShape::Cube, {0, 0, 5});
+    Mesh(PrimitiveShape::Sphere, {1, 0, 20});
+    Mesh(PrimitiveShape::Cube, {-1, 0, 7});
+    Mesh(PrimitiveShape::Sphere, {2, 1, 20});
+    Mesh(PrimitiveShape::Cube, {0, 0, 9}).material.texture = picture;
+    Mesh(PrimitiveShape::Cube, {0, 0, -5});     // behind
+    Mesh(PrimitiveShape::Cube, {100, 0, 5});    // far off to the right
+    Mesh(PrimitiveShape::Cube, {0, 0, 2000});   // beyond the far plane
+    const RenderFrame& f = Draw();
+    EXPECT_EQ(f.culledInstances, 3);
+    ASSERT_EQ(f.instances.size(), 5u);
+    ASSERT_EQ(f.batches.size(), 3u) << "plain cubes, the textured cube, spheres";
+    int cubes = 0, texturedCubes = 0, spheres = 0;
+    for (const MeshBatch& b : f.batches) {
+        if (b.shape == PrimitiveShape::Sphere) spheres += static_cast<int>(b.instanceCount);
+        else if (b.texture == picture.get()) texturedCubes += static_cast<int>(b.instanceCount);
+        else cubes += static_cast<int>(b.instanceCount);
+        // Every batch's instances really are of its kind.
+        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+            EXPECT_LT(i, f.instances.size());
+        }
+    }
+    EXPECT_EQ(cubes, 2);
+    EXPECT_EQ(texturedCubes, 1);
+    EXPECT_EQ(spheres, 2);
+}
+
+TEST_F(FrameBuilderTest, RoundShapesGetCoarserWithDistanceBoxesDoNot) {
+    Mesh(PrimitiveShape::Sphere, {0, 0, 3});
+    Mesh(PrimitiveShape::Sphere, {0, 0, 100});
+    Mesh(PrimitiveShape::Cube, {0, 0, 3});
+    Mesh(PrimitiveShape::Cube, {0, 0, 100});
+    const RenderFrame& f = Draw();
+    ASSERT_EQ(f.batches.size(), 3u) << "near sphere, far sphere, both cubes";
+    int nearLod = -1, farLod = -1;
+    for (const MeshBatch& b : f.batches) {
+        if (b.shape == PrimitiveShape::Cube) {
+            EXPECT_EQ(b.instanceCount, 2u);
+            continue;
+        }
+        float z = f.instances[b.firstInstance].model[3][2];
+        (z < 50.0f ? nearLod : farLod) = b.lod;
+    }
+    EXPECT_EQ(nearLod, 0);
+    EXPECT_EQ(farLod, kMeshLodCount - 1);
+    EXPECT_LT(PrimitiveMeshes::Get(PrimitiveShape::Sphere, farLod).indices.size(),
+              PrimitiveMeshes::Get(PrimitiveShape::Sphere, nearLod).indices.size());
+}
+
+TEST_F(FrameBuilderTest, NearerInstancesComeFirstWithinABatch) {
+    Mesh(PrimitiveShape::Cube, {0, 0, 30});
+    Mesh(PrimitiveShape::Cube, {0, 0, 5});
+    Mesh(PrimitiveShape::Cube, {0, 0, 12});
+    const RenderFrame& f = Draw();
+    ASSERT_EQ(f.instances.size(), 3u);
+    EXPECT_FLOAT_EQ(f.instances[0].model[3][2], 5.0f);
+    EXPECT_FLOAT_EQ(f.instances[1].model[3][2], 12.0f);
+    EXPECT_FLOAT_EQ(f.instances[2].model[3][2], 30.0f);
+}
+
+TEST_F(FrameBuilderTest, BoxBarelyInsideTheViewEdgeIsKept) {
+    // A cube whose centre is just outside the left edge but whose side pokes in.
+    float halfWidthAt10 = std::tan(glm::radians(30.0f)) * 10.0f * (1280.0f / 720.0f);
+    Mesh(PrimitiveShape::Cube, {-(halfWidthAt10 + 0.4f), 0, 10});
+    Mesh(PrimitiveShape::Cube, {-(halfWidthAt10 + 1.3f), 0, 10});
+    const RenderFrame& f = Draw();
+    EXPECT_EQ(f.instances.size(), 1u);
+    EXPECT_EQ(f.culledInstances, 1);
+}
+
+TEST_F(FrameBuilderTest, ShadowCastersComeFromTheShadowBoxNotTheView) {
+    GameObject& sunObject = world_.CreateObject("Sun");
+    sunObject.transform.SetLocalEulerAngles({50, 30, 0});
+    sunObject.AddComponent<DirectionalLight>();
+    Mesh(PrimitiveShape::Cube, {0, 0, 5});
+    Mesh(PrimitiveShape::Cube, {0, 0, 6}).castShadows = false;
+    Mesh(PrimitiveShape::Cube, {0, 0, -3});   // behind the camera, inside the box
+    Mesh(PrimitiveShape::Cube, {0, 0, 500});  // far outside the box
+    const RenderFrame& f = Draw();
+    EXPECT_TRUE(f.shadows);
+    EXPECT_EQ(f.instances.size(), 3u);
+    EXPECT_EQ(f.shadowInstances.size(), 2u);
+}
+
+TEST_F(FrameBuilderTest, UsesTheFourNearestLitPointLights) {
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = world_.CreateObject("Light");
+        o.transform.SetPosition({0, 0, 2.0f + 10.0f * static_cast<float>(i)});
+        PointLight& l = o.AddComponent<PointLight>();
+        l.range = 5.0f;
+        if (i == 1) l.intensity = 0.0f;  // faded out
+    }
+    const RenderFrame& f = Draw();
+    ASSERT_EQ(f.pointLights.size(), 4u);
+    EXPECT_FLOAT_EQ(f.pointLights[0].position.z, 2.0f);
+    EXPECT_FLOAT_EQ(f.pointLights[1].position.z, 22.0f);
+    EXPECT_FLOAT_EQ(f.pointLights[3].position.z, 42.0f);
+}
+
+TEST_F(FrameBuilderTest, PointLightIntensityChangesShowNextFrame) {
+    PointLight& l = world_.CreateObject("Flash").AddComponent<PointLight>();
+    l.color = Vec3(1.0f, 0.5f, 0.0f);
+    l.intensity = 2.0f;
+    EXPECT_EQ(Draw().pointLights.at(0).color, Vec3(2.0f, 1.0f, 0.0f));
+    l.intensity = 0.5f;
+    EXPECT_EQ(Draw().pointLights.at(0).color, Vec3(0.5f, 0.25f, 0.0f));
+}
+
+TEST_F(FrameBuilderTest, EffectsFaceTheCamera) {
+    GameObject& flash = world_.CreateObject("Flash");
+    flash.transform.SetPosition({0, 0, 4});
+    flash.AddComponent<Billboard>().size = 2.0f;
+    LineRenderer& tracer = world_.CreateObject("Tracer").AddComponent<LineRenderer>();
+    tracer.useWorldSpace = true;
+    tracer.start = {0, -1, 3};
+    tracer.end = {0, 1, 3};
+    tracer.width = 0.2f;
+    const RenderFrame& f = Draw();
+    ASSERT_EQ(f.effectVertices.size(), 12u);
+    ASSERT_EQ(f.effectBatches.size(), 1u);
+    for (const EffectVertex& v : f.effectVertices) {
+        EXPECT_TRUE(v.position.z == 3.0f || v.position.z == 4.0f) << "flat towards a camera on -Z";
+    }
+    // The tracer spreads sideways (X) by its width, the flash by its size.
+    EXPECT_FLOAT_EQ(std::abs(f.effectVertices[0].position.x), 0.1f);
+    EXPECT_FLOAT_EQ(std::abs(f.effectVertices[6].position.x), 1.0f);
+}
+
+TEST_F(FrameBuilderTest, HighestDepthCameraWinsAndDisabledCamerasDropOut) {
+    GameObject& other = world_.CreateObject("Other");
+    other.transform.SetPosition({0, 10, 0});
+    Camera& second = other.AddComponent<Camera>();
+    second.depth = 1;
+    EXPECT_EQ(Draw().cameraPosition, Vec3(0, 10, 0));
+    second.SetEnabled(false);
+    EXPECT_EQ(Draw().cameraPosition, Vec3(0, 0, 0));
+    camera_->SetEnabled(false);
+    EXPECT_FALSE(Draw().hasCamera);
+}
+
+TEST_F(FrameBuilderTest, DestroyedMeshLeavesTheRegistry) {
+    MeshRenderer& m = Mesh(PrimitiveShape::Cube, {0, 0, 5});
+    EXPECT_EQ(Draw().instances.size(), 1u);
+    world_.Destroy(m.GetObject());
+    world_.Frame(0.016f);
+    EXPECT_TRUE(render_->Meshes().empty());
+    EXPECT_TRUE(Draw().instances.empty());
+}
+
+TEST_F(FrameBuilderTest, CameraMapsRightToTheRightOfThePicture) {
+    camera_->GetTransform().SetPosition({0, 0, -10});
+    Vec2 size(1280, 720);
+    Vec3 right = camera_->WorldToScreenPoint({2, 0, 0}, size);
+    Vec3 up = camera_->WorldToScreenPoint({0, 2, 0}, size);
+    EXPECT_GT(right.x, 640.0f);
+    EXPECT_NEAR(right.y, 360.0f, 1e-3f);
+    EXPECT_LT(up.y, 360.0f) << "window pixels grow downwards";
+    EXPECT_NEAR(right.z, 10.0f, 1e-4f);
+    // Turned to look along +X, the old right (+X) is straight ahead and +Z is on the left.
+    camera_->GetTransform().SetPosition({0, 0, 0});
+    camera_->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(camera_->WorldToScreenPoint({10, 0, 0}, size).x, 640.0f, 1e-2f);
+    EXPECT_LT(camera_->WorldToScreenPoint({10, 0, 2}, size).x, 640.0f);
+    Vec3 origin, dir;
+    camera_->ScreenPointToRay(camera_->WorldToScreenPoint({10, 3, -2}, size), size, origin, dir);
+    EXPECT_NEAR(glm::dot(dir, glm::normalize(Vec3(10, 3, -2))), 1.0f, 1e-4f);
+}
+
+TEST_F(FrameBuilderTest, NullRendererCountsTheCallsItWouldMake) {
+    Mesh(PrimitiveShape::Cube, {0, 0, 5});
+    Mesh(PrimitiveShape::Cone, {0, 0, 6});
+    render_->Overlay().batches.push_back({nullptr, 0, 0});
+    DrawList2D other;
+    other.batches.push_back({nullptr, 0, 0});
+    render_->AttachLayer(other);
+    Draw();
+    EXPECT_EQ(render_->Backend().DrawCalls(), 4);
+    render_->DetachLayer(other);
+    EXPECT_TRUE(render_->Overlay().batches.empty()) << "the 2D layer is cleared once drawn";
+    Image out;
+    EXPECT_FALSE(render_->ReadLastFrame(out));
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/World.h"
+#include "engine/window/EventDispatcher.h"
+
+namespace fc {
+namespace {
+
+PlatformEvent Kind(PlatformEventKind k) {
+    PlatformEvent e;
+    e.kind = k;
+    return e;
+}
+
+PlatformEvent Pointer(int64_t id, PointerPhase phase, Vec2 at) {
+    PlatformEvent e;
+    e.kind = PlatformEventKind::Pointer;
+    e.pointerId = id;
+    e.phase = phase;
+    e.position = at;
+    return e;
+}
+
+PlatformEvent Key(const char* name, bool down, bool repeat = false) {
+    PlatformEvent e;
+    e.kind = PlatformEventKind::Key;
+    e.key = name;
+    e.keyDown = down;
+    e.keyRepeat = repeat;
+    return e;
+}
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+    InputState input_;
+    EventDispatcher dispatcher_{input_};
+};
+
+// The main loop runs one pass per pump call; the pump feeds one scripted list
+// of events per pass and stops the loop when the script ends.
+TEST_F(DispatcherTest, BackgroundPausesSteppingAndForegroundResumesIt) {
+    World world;
+    world.SetTimeScale(0.5f);
+    MainLoop loop(world);
+    dispatcher_.SetMainLoop(&loop);
+    std::deque<std::vector<PlatformEvent>> script = {
+        {}, {}, {},
+        {Kind(PlatformEventKind::Background)},
+        {}, {},
+        {Kind(PlatformEventKind::Foreground)},
+        {},
+    };
+    std::vector<uint64_t> framesSeen;
+    long frames = loop.Run([&] {
+        framesSeen.push_back(world.GetTime().frameCount);
+        if (script.empty()) return false;
+        for (const PlatformEvent& e : script.front()) dispatcher_.Dispatch(e);
+        script.pop_front();
+        return true;
+    });
+    EXPECT_EQ(frames, 5) << "three frames before, none during, two after the background span";
+    EXPECT_EQ(world.GetTime().frameCount, 5u);
+    // Passes 5 to 7 start with the frame count still at 3.
+    EXPECT_EQ(framesSeen, (std::vector<uint64_t>{0, 1, 2, 3, 3, 3, 3, 4, 5}));
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.5f) << "pausing must not touch the time scale";
+    EXPECT_FALSE(loop.Paused());
+}
+
+TEST_F(DispatcherTest, QuitEventIsKept) {
+    EXPECT_FALSE(dispatcher_.QuitRequested());
+    dispatcher_.Dispatch(Kind(PlatformEventKind::Quit));
+    EXPECT_TRUE(dispatcher_.QuitRequested());
+}
+
+TEST_F(DispatcherTest, TwoFingersKeepTheirOwnDeltas) {
+    input_.BeginFrame();
+    dispatcher_.Dispatch(Pointer(3, PointerPhase::Down, {100, 100}));
+    dispatcher_.Dispatch(Pointer(8, PointerPhase::Down, {900, 500}));
+    dispatcher_.Dispatch(Pointer(3, PointerPhase::Move, {110, 95}));
+    dispatcher_.Dispatch(Pointer(8, PointerPhase::Move, {880, 520}));
+    dispatcher_.Dispatch(Pointer(3, PointerPhase::Move, {112, 95}));
+    const auto& ev = input_.PointerEvents();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[0].delta, Vec2(0, 0));
+    EXPECT_EQ(ev[2].pointerId, 3);
+    EXPECT_EQ(ev[2].delta, Vec2(10, -5));
+    EXPECT_EQ(ev[3].pointerId, 8);
+    EXPECT_EQ(ev[3].delta, Vec2(-20, 20));
+    EXPECT_EQ(ev[4].delta, Vec2(2, 0));
+    // Look axes: all movement of the frame, +Y up.
+    EXPECT_FLOAT_EQ(input_.MouseX(), (10 - 20 + 2) * InputState::kAxisScale);
+    EXPECT_FLOAT_EQ(input_.MouseY(), -(-5 + 20) * InputState::kAxisScale);
+}
+
+TEST_F(DispatcherTest, DeltasCarryAcrossFramesAndRestartForANewTouch) {
+    input_.BeginFrame();
+    dispatcher_.Dispatch(Pointer(1, PointerPhase::Down, {10, 10}));
+    input_.BeginFrame();
+    dispatcher_.Dispatch(Pointer(1, PointerPhase::Move, {14, 13}));
+    EXPECT_EQ(input_.PointerEvents().back().delta, Vec2(4, 3));
+    dispatcher_.Dispatch(Pointer(1, PointerPhase::Up, {15, 13}));
+    EXPECT_EQ(input_.PointerEvents().back().delta, Vec2(1, 0));
+    // The same id, a new touch elsewhere: no jump from the old finger's spot.
+    dispatcher_.Dispatch(Pointer(1, PointerPhase::Down, {500, 300}));
+    dispatcher_.Dispatch(Pointer(1, PointerPhase::Move, {501, 300}));
+    EXPECT_EQ(input_.PointerEvents().back().delta, Vec2(1, 0));
+}
+
+TEST_F(DispatcherTest, HoveringMouseOnlyFeedsTheNextDelta) {
+    input_.BeginFrame();
+    PlatformEvent hover = Pointer(kMousePointer, PointerPhase::Move, {50, 50});
+    hover.kind = PlatformEventKind::PointerMotion;
+    dispatcher_.Dispatch(hover);
+    EXPECT_TRUE(input_.PointerEvents().empty());
+    dispatcher_.Dispatch(Pointer(kMousePointer, PointerPhase::Down, {50, 50}));
+    dispatcher_.Dispatch(Pointer(kMousePointer, PointerPhase::Move, {47, 52}));
+    EXPECT_EQ(input_.PointerEvents().back().delta, Vec2(-3, 2));
+}
+
+TEST_F(DispatcherTest, KeysCountOnceThisFrameAndRepeatsAreIgnored) {
+    input_.BeginFrame();
+    dispatcher_.Dispatch(Key("f", true));
+    dispatcher_.Dispatch(Key("f", true, true));
+    EXPECT_TRUE(input_.KeyDown("f"));
+    EXPECT_TRUE(input_.KeyHeld("f"));
+    input_.BeginFrame();
+    dispatcher_.Dispatch(Key("f", true, true));
+    EXPECT_FALSE(input_.KeyDown("f")) << "a held key's repeats are no new press";
+    dispatcher_.Dispatch(Key("f", false));
+    EXPECT_TRUE(input_.KeyUp("f"));
+    EXPECT_FALSE(input_.KeyHeld("f"));
+}
+
+TEST_F(DispatcherTest, ResizeReachesInputAndHandler) {
+    Vec2 seenWindow(0.0f), seenDrawable(0.0f);
+    dispatcher_.SetResizeHandler([&](Vec2 w, Vec2 d) {
+        seenWindow = w;
+        seenDrawable = d;
+    });
+    PlatformEvent e = Kind(PlatformEventKind::Resized);
+    e.size = {1600, 900};
+    e.drawableSize = {3200, 1800};
+    dispatcher_.Dispatch(e);
+    EXPECT_EQ(input_.windowSize, Vec2(1600, 900));
+    EXPECT_EQ(seenDrawable, Vec2(3200, 1800));
+    EXPECT_EQ(seenWindow, Vec2(1600, 900));
+}
+
+}  // namespace
+}  // namespace fc
