@@ -8,6 +8,7 @@
 #include "app/DemoScene.h"
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/mission/GameVocabulary.h"
 #include "game/player/KeyboardControls.h"
 #include "engine/core/HeadlessDriver.h"
@@ -117,9 +118,12 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     if (!options.demo) fc::Log::Line(fc::KeyboardControls::HelpLine());
 
     fc::MainLoop loop(world);
+    fc::AudioSystem* audio = world.GetSystem<fc::AudioSystem>();
     windowSystem.SetMainLoop(&loop);
     long frames = loop.Run(
         [&] {
+            // Sound stops with the game while the app is in the background.
+            if (audio != nullptr && audio->Paused() != loop.Paused()) audio->SetPaused(loop.Paused());
             if (shotPending && world.GetTime().realTime >= options.screenshotAfter) {
                 render.RequestScreenshot(options.screenshot);
                 shotPending = false;

@@ -21,6 +21,11 @@ Routine CoverPoint::JoinRoute() {
         Log::Error("Cover point '" + GetObject().name + "' found no player route to join");
         co_return;
     }
+    // A point that joins after the player has run past the end of the route
+    // is never visited: the route ended when it was missing.
+    if (input->currentPoint >= static_cast<int>(input->coverPoints.size()) && input->currentPoint > 0) {
+        Log::Line("Cover point '" + GetObject().name + "' joined after the route had ended");
+    }
     input->coverPoints.emplace_back(this);
 }
 

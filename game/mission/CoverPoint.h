@@ -2,7 +2,9 @@
 // One point of the player's route: the middle position behind the cover and
 // the left and right positions from which the player leans out. On creation
 // it joins the route after prorityIndex / 10 seconds, so points join in
-// ascending order of prorityIndex.
+// ascending order of prorityIndex. A point that joins after the player has
+// left the last point before it is still added, but the route has already
+// ended there (one log line).
 //
 // Fields set in the scene: prorityIndex, leftCover, rightCover, isSlideOffset.
 

@@ -135,3 +135,38 @@ TEST_F(CoverMovementTest, RouteEndsWithVictoryAndTheCompletionRequest) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+TEST_F(CoverMovementTest, PointJoiningAfterTheRouteEndedIsLoggedAndNotVisited) {
+    ArriveAtFirstPoint();
+    // Only one more point than the player will visit: leave the route early.
+    input->coverPoints.resize(1);
+    CallRecord::Clear();
+    input->NextDestination();  // past the end: victory and completion
+    EXPECT_EQ(input->currentPoint, 1);
+    LogCapture log;
+    world.BeginBuild(world.Scenes().ActiveScene());
+    CoverPoint& late = world.CreateObject("LatePoint").AddComponent<CoverPoint>();
+    late.prorityIndex = 1.0f;
+    world.EndBuild();
+    driver.RunSeconds(0.2, kFrame);
+    EXPECT_TRUE(log.HasLine("Cover point 'LatePoint' joined after the route had ended"));
+    EXPECT_EQ(input->playerState, PlayerState::Cover) << "the player stays where the route ended";
+}
+
+TEST_F(CoverMovementTest, RouteStartedWithoutPointsWaitsAndLogsOnce) {
+    input->coverPoints.clear();
+    LogCapture log;
+    input->StartPath();
+    driver.RunSeconds(0.5, kFrame);
+    EXPECT_EQ(input->playerState, PlayerState::Idle);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.HasErrorContaining("no cover point 0"));
+    input->coverPoints.emplace_back(points[0]);  // a point joins late
+    ASSERT_GT(RunUntil([&] { return InCover(); }), 0.0) << "the waiting route starts";
+}
+
+}  // namespace
+}  // namespace fc::test
