@@ -3,7 +3,7 @@
 // on a crowd of running soldiers.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PoseDriver.h"
 #include "engine/audio/AudioListener.h"

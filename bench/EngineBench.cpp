@@ -2,7 +2,7 @@
 // heap allocations of a steady frame.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -3,7 +3,7 @@
 // wall of boxes, with physics, navigation and silent audio running.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
 #include "engine/core/HeadlessDriver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"

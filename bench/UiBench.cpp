@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

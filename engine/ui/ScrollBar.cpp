@@ -38,16 +38,10 @@ void ScrollBar::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollBar::SetFromPointer(Vec2 windowPoint) {
-    RectTransform* rt = GetObject().GetComponent<RectTransform>();
-    Vec2 local;
-    if (rt == nullptr || !rt->WindowToLocal(windowPoint, local)) return;
-    int axis = SliderAxis(direction);
-    const UiRect& r = rt->LocalRect();
-    float length = r.Size()[axis];
     float handle = std::clamp(size, 0.0f, 1.0f);
-    if (!(length > 0.0f) || handle >= 1.0f) return;
+    float t = 0.0f;
+    if (handle >= 1.0f || !PointerFractionAlong(GetObject(), direction, windowPoint, t)) return;
     // The handle's centre follows the pointer; its travel is the bar minus its length.
-    float t = (local[axis] - r.min[axis]) / length;
     float v = std::clamp((t - handle * 0.5f) / (1.0f - handle), 0.0f, 1.0f);
     SetValue(SliderReversed(direction) ? 1.0f - v : v);
 }

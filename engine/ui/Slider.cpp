@@ -45,14 +45,9 @@ void Slider::OnDrag(const PointerEventData& e) {
 }
 
 void Slider::SetFromPointer(Vec2 windowPoint) {
-    RectTransform* rt = GetObject().GetComponent<RectTransform>();
-    Vec2 local;
-    if (rt == nullptr || !rt->WindowToLocal(windowPoint, local)) return;
-    int axis = SliderAxis(direction);
-    const UiRect& r = rt->LocalRect();
-    float length = r.Size()[axis];
-    if (!(length > 0.0f)) return;
-    float t = std::clamp((local[axis] - r.min[axis]) / length, 0.0f, 1.0f);
+    float t = 0.0f;
+    if (!PointerFractionAlong(GetObject(), direction, windowPoint, t)) return;
+    t = std::clamp(t, 0.0f, 1.0f);
     SetNormalizedValue(SliderReversed(direction) ? 1.0f - t : t);
 }
 

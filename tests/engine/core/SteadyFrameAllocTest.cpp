@@ -1,32 +1,11 @@
 // A steady frame (nothing created, removed or started) allocates nothing.
-// This binary replaces global operator new to count allocations.
+// This binary counts allocations with the benchmark's global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocCounter.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Our new and delete pair malloc with free; the checker cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace fc::test {
 namespace {
@@ -65,9 +44,9 @@ TEST(SteadyFrameAllocTest, SteadyFramesAllocateNothing) {
         world.CreateObject("Child", &o.transform);
     }
     driver.StepFrames(3, 1.0f / 60.0f);  // starts, first routine steps, lists settle
-    long before = gAllocations.load();
+    uint64_t before = fc::bench::AllocationCount();
     driver.StepFrames(120, 1.0f / 60.0f);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(fc::bench::AllocationCount() - before, 0u);
     EXPECT_EQ(world.FindFirst<Busy>()->frames, 123);
 }
 
