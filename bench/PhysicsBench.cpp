@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -285,26 +285,4 @@ void Raycast1000(benchmark::State& state) {
 }
 BENCHMARK(Raycast1000)->Name("Physics/Raycast1000")->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-// TMPDUMP
-#include <cstdio>
-#include <cstdlib>
-namespace {
-void RayDumpTmp(benchmark::State& state) {
-    Scene scene;
-    scene.Settle();
-    std::vector<fc::Vec3> origins, directions;
-    std::vector<float> lengths;
-    MakeRays(origins, directions, lengths);
-    FILE* f = std::fopen(std::getenv("RAYDUMP"), "w");
-    for (size_t i = 0; i < origins.size(); ++i) {
-        auto h = scene.physics.Raycast(origins[i], directions[i], lengths[i]);
-        if (!h) { std::fprintf(f, "%zu none\n", i); continue; }
-        fc::Vec3 p = h->gameObject->transform.Position();
-        std::fprintf(f, "%zu %s %.4f %.4f %.4f %.6f\n", i, h->gameObject->name.c_str(), p.x, p.y, p.z, h->distance);
-    }
-    std::fclose(f);
-    for (auto _ : state) {}
-}
-BENCHMARK(RayDumpTmp)->Name("Physics/TmpRayDump")->Iterations(1);
 }  // namespace

@@ -1,11 +1,15 @@
 // PhysicsScene: ray casts and sphere overlaps.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -128,37 +132,161 @@ std::optional<RaycastHit> PhysicsScene::ToHit(const btCollisionObject* co, int c
     return hit;
 }
 
-// Bullet walks a triangle mesh's tree along the whole ray even after a near
-// hit, and tests its nodes against the box around the whole ray. Long rays
-// therefore go in pieces of doubling length, nearest first, stopping at the
-// first piece with a hit: that hit is the closest. Pieces overlap a little so
-// a surface at a seam is not missed.
-std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                uint32_t layerMask, bool includeTriggers) {
-    constexpr float kFirstPiece = 4.0f;  // [m]
-    constexpr float kSeam = 0.01f;       // [m]
-    if (!PrepareRay(origin, direction, maxDistance)) return std::nullopt;
-    FlushChanges();
-    float start = 0.0f;
-    float piece = kFirstPiece;
-    while (start < maxDistance) {
-        const float end = std::min(start + piece, maxDistance);
+// Bullet's own closest-hit query walks the whole broad phase along the whole
+// ray, and walks a triangle mesh's tree along the whole ray even after a near
+// hit, testing its nodes against the box around the whole ray. Instead a ray
+// walks the broad-phase trees itself, nearer child first, skipping every node
+// whose bounds start beyond the best hit so far, and casts each object it
+// reaches at once (btCollisionWorld::rayTestSingle). Each object is cast in
+// pieces of doubling length, nearest first, stopping at its first piece with a
+// hit: that hit is its closest. Pieces overlap a little so a surface at a seam
+// is not missed.
+//
+// Convex shapes (bodies) are cast over pieces of the whole ray starting at the
+// origin (4, 8, 16... m): Bullet's ray-convex cast is approximate and its answer
+// depends on the segment, so fixed segments give the same answer whichever
+// way the ray reached the object. Triangle meshes are exact, so their pieces
+// start where the ray enters their bounds and are shorter: a long ray over
+// the ground or at a wall walks only the part of the tree near its hit.
+namespace {
+
+constexpr float kFirstPiece = 4.0f;      // [m] convex shapes
+constexpr float kFirstMeshPiece = 2.0f;  // [m] triangle meshes
+constexpr float kSeam = 0.01f;           // [m]
+
+struct RayQuery {
+    Vec3 origin;
+    Vec3 direction;  // unit
+    float maxDistance;
+    uint32_t layerMask;
+    bool includeTriggers;
+    btVector3 from;
+    btVector3 inverse;  // 1 / direction, large where a component is 0
+};
+
+// Where the ray enters and leaves a box, clipped to [0, limit]; false if it misses.
+bool RayBox(const RayQuery& q, const btVector3& lo, const btVector3& hi, float limit, float& enter, float& exit) {
+    enter = 0.0f;
+    exit = limit;
+    for (int i = 0; i < 3; ++i) {
+        float t0 = (lo[i] - q.from[i]) * q.inverse[i];
+        float t1 = (hi[i] - q.from[i]) * q.inverse[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+    }
+    return enter <= exit;
+}
+
+// The nearest hit so far and the piece it was found on.
+struct BestHit {
+    const btCollisionObject* object = nullptr;
+    int child = -1;
+    float distance = std::numeric_limits<float>::infinity();  // [m] from the origin
+    float from = 0.0f;                                        // [m] where its piece starts
+    float pieceLength = 0.0f;                                 // [m]
+    float fraction = 0.0f;                                    // along the piece
+    btVector3 normal{0, 0, 0};
+};
+
+// Casts one object in pieces of doubling length (the first `piece` long) over
+// [start, stop] of the ray, skipping pieces that end before `enter`; stops at
+// its first piece with a hit and keeps that hit if it is nearer than `best`.
+void CastInPieces(const btCollisionObject& co, const RayQuery& q, float start, float stop, float piece,
+                  float enter, float exit, BestHit& best) {
+    while (start < stop) {
+        const float end = std::min(start + piece, stop);
         const float from = std::max(start - kSeam, 0.0f);
-        const Vec3 a = origin + direction * from;
-        const btVector3 btFrom = ToBt(a);
-        const btVector3 btTo = ToBt(origin + direction * end);
-        ClosestCallback cb(btFrom, btTo, layerMask, includeTriggers);
-        world_.rayTest(btFrom, btTo, cb);
-        if (cb.hasHit()) {
-            auto hit = ToHit(cb.m_collisionObject, cb.child, cb.m_closestHitFraction, end - from, a,
-                             direction, cb.m_hitNormalWorld);
-            if (hit) hit->distance += from;
-            return hit;
+        if (from > best.distance || from > exit) return;  // nothing nearer can follow
+        if (end >= enter) {
+            const btVector3 btFrom = ToBt(q.origin + q.direction * from);
+            const btVector3 btTo = ToBt(q.origin + q.direction * end);
+            ClosestCallback cb(btFrom, btTo, kAllLayers, true);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), btFrom),
+                                            btTransform(btQuaternion::getIdentity(), btTo),
+                                            const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
+                                            co.getWorldTransform(), cb);
+            if (cb.hasHit()) {
+                const float distance = from + cb.m_closestHitFraction * (end - from);
+                if (distance < best.distance) {
+                    best = {cb.m_collisionObject, cb.child, distance, from, end - from,
+                            float(cb.m_closestHitFraction), cb.m_hitNormalWorld};
+                }
+                return;
+            }
         }
         start = end;
         piece *= 2.0f;
     }
-    return std::nullopt;
+}
+
+// One broad-phase leaf: filters, then casts its object where the ray crosses its bounds.
+void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) {
+    // The group is the object's layer bit: masked layers are rejected without a lookup.
+    if ((static_cast<uint32_t>(proxy.m_collisionFilterGroup) & q.layerMask) == 0) return;
+    if (!Accepts(&proxy, q.layerMask, q.includeTriggers)) return;
+    float enter = 0.0f;
+    float exit = 0.0f;
+    if (!RayBox(q, proxy.m_aabbMin, proxy.m_aabbMax, std::min(q.maxDistance, best.distance), enter, exit)) return;
+    const auto& co = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (co.getCollisionShape()->isConcave()) {
+        const float start = std::max(enter - kSeam, 0.0f);
+        CastInPieces(co, q, start, std::min(exit + kSeam, q.maxDistance), kFirstMeshPiece, enter, exit, best);
+    } else {
+        CastInPieces(co, q, 0.0f, q.maxDistance, kFirstPiece, enter, exit, best);
+    }
+}
+
+// Walks one broad-phase tree, nearer child first, casting each object reached.
+void CastTree(const btDbvtNode* root, const RayQuery& q, BestHit& best,
+              std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+    if (root == nullptr) return;
+    stack.clear();
+    stack.push_back({root, 0.0f});
+    while (!stack.empty()) {
+        const auto [node, enter] = stack.back();
+        stack.pop_back();
+        if (enter > best.distance) continue;  // pushed before a nearer hit was found
+        if (node->isleaf()) {
+            CastLeaf(*static_cast<const btBroadphaseProxy*>(node->data), q, best);
+            continue;
+        }
+        const float limit = std::min(q.maxDistance, best.distance);
+        float in[2];
+        float out = 0.0f;
+        bool crossed[2];
+        for (int i = 0; i < 2; ++i) {
+            const btDbvtVolume& v = node->childs[i]->volume;
+            crossed[i] = RayBox(q, v.Mins(), v.Maxs(), limit, in[i], out);
+        }
+        // The nearer child goes on top of the stack, so it is cast first.
+        const int nearer = (crossed[0] && crossed[1]) ? (in[1] < in[0] ? 1 : 0) : (crossed[0] ? 0 : 1);
+        const int farther = 1 - nearer;
+        if (crossed[farther]) stack.push_back({node->childs[farther], in[farther]});
+        if (crossed[nearer]) stack.push_back({node->childs[nearer], in[nearer]});
+    }
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) {
+    if (!PrepareRay(origin, direction, maxDistance)) return std::nullopt;
+    FlushChanges();
+    RayQuery q{origin, direction, maxDistance, layerMask, includeTriggers, ToBt(origin), btVector3()};
+    for (int i = 0; i < 3; ++i) {
+        q.inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    }
+    BestHit best;
+    // Both sets of the broad phase: settled objects first (mostly the level,
+    // which most rays hit), so their hit cuts the walk through the moving ones.
+    CastTree(broadphase_.m_sets[1].m_root, q, best, rayStack_);
+    CastTree(broadphase_.m_sets[0].m_root, q, best, rayStack_);
+    if (best.object == nullptr) return std::nullopt;
+    auto hit = ToHit(best.object, best.child, best.fraction, best.pieceLength,
+                     origin + direction * best.from, direction, best.normal);
+    if (hit) hit->distance += best.from;
+    return hit;
 }
 
 size_t PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,

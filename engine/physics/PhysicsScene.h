@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/ContactTracker.h"
@@ -100,6 +101,8 @@ private:
     std::vector<std::unique_ptr<JointRecord>> joints_;
     std::vector<PhysicsObject*> writeOrder_;  // dynamic bodies, parents first
     ContactTracker contacts_;
+    // Broad-phase nodes still to visit and where the ray enters them [m]; reused by every Raycast.
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     int subSteps_ = 1;
     float lastStep_ = 0.02f;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ColliderTriangles.h"
 #include "engine/physics/LayerMask.h"
 
 namespace fc::test {
@@ -189,6 +190,73 @@ TEST_F(QueryTest, StaticCollidersAreGeometrySourcesInWorldSpace) {
         if (n.y > 0.0f && std::fabs(v[size_t(idx[t])].y - 0.5f) < 1e-5f) ++up;
     }
     EXPECT_EQ(up, 2) << "the top face's two triangles face up";
+}
+
+// A small level of triangle meshes (wavy ground, blocks) with bodies of every
+// shape on it, and a trigger. Raycast's nearest-first walk must name the same
+// collider as a brute-force reference, RaycastAll's nearest hit (every object
+// along the whole ray): at the same distance for meshes, whose ray test is
+// exact, and within the convex ray cast's own tolerance for bodies.
+TEST_F(QueryTest, RaycastFindsTheSameNearestHitAsRaycastAll) {
+    std::vector<Vec3> v;
+    std::vector<int32_t> idx;
+    constexpr int kCells = 12;  // 2 m cells, 24 x 24 m
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            const float px = 2.0f * static_cast<float>(x) - 12.0f;
+            const float pz = 2.0f * static_cast<float>(z) - 12.0f;
+            v.emplace_back(px, 0.3f * std::sin(px * 0.7f) * std::cos(pz * 0.5f), pz);
+        }
+    }
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const int32_t a = z * (kCells + 1) + x;
+            idx.insert(idx.end(), {a, a + kCells + 1, a + 1, a + 1, a + kCells + 1, a + kCells + 2});
+        }
+    }
+    world.CreateObject("Ground").AddComponent<MeshCollider>().SetMesh(v, idx);
+    for (int i = 0; i < 4; ++i) {
+        std::vector<Vec3> bv;
+        std::vector<int32_t> bi;
+        const Vec3 at(i % 2 ? 5.0f : -5.0f, 1.5f, i / 2 ? 5.0f : -5.0f);
+        AppendBoxTriangles(at, Vec3(3.0f), bv, bi);
+        world.CreateObject("Block").AddComponent<MeshCollider>().SetMesh(bv, bi);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const Vec3 at(-8.0f + 1.5f * static_cast<float>(i), 0.6f, (i % 3 - 1) * 2.0f);
+        GameObject& o = i % 3 == 0 ? Box("Box", at, true, 8) : Ball("Ball", at, 0.4f);
+        if (i % 3 == 2) {
+            o.AddComponent<CapsuleCollider>().center = Vec3(0.0f, 0.5f, 0.0f);  // a compound body
+        }
+    }
+    GameObject& zone = Box("Zone", Vec3(0.0f, 1.0f, 8.0f), false);
+    zone.GetComponent<Collider>()->isTrigger = true;
+    Step(1);
+
+    uint32_t seed = 99u;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Vec3 origin((next() - 0.5f) * 20.0f, 0.2f + next() * 6.0f, (next() - 0.5f) * 20.0f);
+        const Vec3 direction = glm::normalize(Vec3(next() - 0.5f, next() - 0.8f, next() - 0.5f));
+        const float length = i % 2 ? 40.0f : 0.5f + next() * 6.0f;
+        const uint32_t mask = i % 3 == 0 ? kAllLayers & ~LayerBit(8) : kAllLayers;
+        const bool triggers = i % 5 == 0;
+        std::vector<RaycastHit> all;
+        physics.RaycastAll(origin, direction, length, mask, all, triggers);
+        const auto hit = physics.Raycast(origin, direction, length, mask, triggers);
+        ASSERT_EQ(hit.has_value(), !all.empty()) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        ASSERT_EQ(hit->collider.Get(), all.front().collider.Get()) << "ray " << i;
+        const bool mesh = dynamic_cast<MeshCollider*>(hit->collider.Get()) != nullptr;
+        EXPECT_NEAR(hit->distance, all.front().distance, mesh ? 1e-4f : 2e-2f) << "ray " << i;
+        EXPECT_NEAR(glm::length(hit->point - (origin + direction * hit->distance)), 0.0f, 1e-4f);
+    }
+    EXPECT_GT(hits, 300) << "most rays hit something";
 }
 
 }  // namespace
