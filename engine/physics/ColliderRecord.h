@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/MeshRayGrid.h"
 
 namespace fc {
 
@@ -32,6 +33,7 @@ struct ColliderRecord {
     std::vector<int32_t> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    MeshRayGrid meshGrid;  // the same triangles for ray casts; empty: rays use meshShape
     uint64_t meshVersion = ~uint64_t{0};
     bool emptyMeshLogged = false;
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshRayGrid.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -145,9 +146,13 @@ std::optional<RaycastHit> PhysicsScene::ToHit(const btCollisionObject* co, int c
 // Convex shapes (bodies) are cast over pieces of the whole ray starting at the
 // origin (4, 8, 16... m): Bullet's ray-convex cast is approximate and its answer
 // depends on the segment, so fixed segments give the same answer whichever
-// way the ray reached the object. Triangle meshes are exact, so their pieces
-// start where the ray enters their bounds and are shorter: a long ray over
-// the ground or at a wall walks only the part of the tree near its hit.
+// way the ray reached the object. Static triangle meshes are cast through
+// their own ray grid (MeshRayGrid) over the stretch of the ray inside their
+// bounds: it visits only the cells up to the hit, where Bullet's tree walk
+// tests every node the ray's box touches. A mesh without a grid (too large)
+// goes through Bullet's tree in pieces starting where the ray enters its
+// bounds, shorter than a convex shape's: a long ray over the ground or at a
+// wall walks only the part of the tree near its hit.
 namespace {
 
 constexpr float kFirstPiece = 4.0f;      // [m] convex shapes
@@ -220,6 +225,44 @@ void CastInPieces(const btCollisionObject& co, const RayQuery& q, float start, f
     }
 }
 
+// The ray grid of a static mesh object and the scale its shape applies, or
+// nullptr when its rays go through Bullet's tree (no grid: a very large mesh).
+const MeshRayGrid* GridOf(const btCollisionObject& co, btVector3& scale) {
+    const PhysicsObject* o = ObjectOf(&co);
+    if (o == nullptr || o->body != nullptr || o->colliders.size() != 1) return nullptr;
+    const ColliderRecord& r = *o->colliders.front();
+    if (r.meshGrid.Empty() || !r.meshShape) return nullptr;
+    const btCollisionShape* shape = co.getCollisionShape();
+    if (shape == r.meshShape.get()) {
+        scale = btVector3(1, 1, 1);
+        return &r.meshGrid;
+    }
+    if (shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    const auto* scaled = static_cast<const btScaledBvhTriangleMeshShape*>(shape);
+    if (scaled->getChildShape() != r.meshShape.get()) return nullptr;
+    scale = scaled->getLocalScaling();
+    return &r.meshGrid;
+}
+
+// Casts a static mesh over [start, stop] of the ray through its grid, in the
+// mesh's unscaled space (the ray's parameter stays metres). The normal is the
+// unscaled triangle's turned into the world, as Bullet's scaled meshes report
+// it. False when the mesh has no grid.
+bool CastGrid(const btCollisionObject& co, const RayQuery& q, float start, float stop, BestHit& best) {
+    btVector3 scale;
+    const MeshRayGrid* grid = GridOf(co, scale);
+    if (grid == nullptr) return false;
+    const float limit = std::min(stop, best.distance);
+    if (!(start < limit)) return true;
+    const btTransform& pose = co.getWorldTransform();
+    const btVector3 from = pose.invXform(q.from) / scale;
+    const btVector3 direction = (ToBt(q.direction) * pose.getBasis()) / scale;  // the inverse rotation
+    MeshRayHit hit;
+    if (!grid->Cast(ToVec3(from), ToVec3(direction), start, limit, hit)) return true;
+    best = {&co, hit.triangle, hit.t, 0.0f, 1.0f, hit.t, pose.getBasis() * ToBt(hit.normal)};
+    return true;
+}
+
 // One broad-phase leaf: filters, then casts its object where the ray crosses its bounds.
 void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) {
     // The group is the object's layer bit: masked layers are rejected without a lookup.
@@ -231,6 +274,7 @@ void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) 
     const auto& co = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
     if (co.getCollisionShape()->isConcave()) {
         const float start = std::max(enter - kSeam, 0.0f);
+        if (CastGrid(co, q, start, std::min(exit + kSeam, q.maxDistance), best)) return;
         CastInPieces(co, q, start, std::min(exit + kSeam, q.maxDistance), kFirstMeshPiece, enter, exit, best);
     } else {
         CastInPieces(co, q, 0.0f, q.maxDistance, kFirstPiece, enter, exit, best);

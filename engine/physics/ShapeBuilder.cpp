@@ -41,6 +41,7 @@ void RefreshMesh(ColliderRecord& record, const ColliderShape& s) {
     record.meshVersion = s.meshVersion;
     record.meshShape.reset();
     record.meshArray.reset();
+    record.meshGrid.Clear();
     const auto* mesh = dynamic_cast<const MeshCollider*>(record.collider);
     if (mesh == nullptr) return;
     record.meshVertices = mesh->Vertices();
@@ -52,6 +53,7 @@ void RefreshMesh(ColliderRecord& record, const ColliderShape& s) {
         static_cast<int>(3 * sizeof(int32_t)), static_cast<int>(record.meshVertices.size()),
         reinterpret_cast<btScalar*>(record.meshVertices.data()), static_cast<int>(sizeof(Vec3)));
     record.meshShape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
+    record.meshGrid.Build(record.meshVertices, record.meshIndices);
 }
 
 void MakeMesh(ColliderRecord& record, const ColliderShape& s, Vec3 scale) {

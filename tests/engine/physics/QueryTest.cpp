@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/ColliderTriangles.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshRayGrid.h"
 
 namespace fc::test {
 namespace {
@@ -255,7 +256,116 @@ TEST_F(QueryTest, RaycastFindsTheSameNearestHitAsRaycastAll) {
         const bool mesh = dynamic_cast<MeshCollider*>(hit->collider.Get()) != nullptr;
         EXPECT_NEAR(hit->distance, all.front().distance, mesh ? 1e-4f : 2e-2f) << "ray " << i;
         EXPECT_NEAR(glm::length(hit->point - (origin + direction * hit->distance)), 0.0f, 1e-4f);
+        if (mesh) {
+            EXPECT_GT(glm::dot(hit->normal, all.front().normal), 1.0f - 1e-3f) << "ray " << i;
+        }
     }
+    EXPECT_GT(hits, 300) << "most rays hit something";
+}
+
+// Static meshes answer Raycast through their own ray grid; Bullet's ray test
+// of the whole world (RaycastAll) is the reference. Steep waves, boxes that
+// are rotated, scaled unevenly, moved after they joined the world, or cast
+// from inside (back faces), and rays along the axes, which run along cell
+// walls, must all give the same collider, distance and normal.
+TEST_F(QueryTest, MeshRayGridMatchesBulletsRayTest) {
+    std::vector<Vec3> v;
+    std::vector<int32_t> idx;
+    constexpr int kCells = 30;  // 0.8 m cells, 24 x 24 m
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            const float px = 0.8f * static_cast<float>(x) - 12.0f;
+            const float pz = 0.8f * static_cast<float>(z) - 12.0f;
+            v.emplace_back(px, 1.5f * std::sin(px * 0.9f) * std::cos(pz * 0.6f), pz);
+        }
+    }
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const int32_t a = z * (kCells + 1) + x;
+            idx.insert(idx.end(), {a, a + kCells + 1, a + 1, a + 1, a + kCells + 1, a + kCells + 2});
+        }
+    }
+    MeshRayGrid grid;
+    ASSERT_TRUE(grid.Build(v, idx));
+    EXPECT_GT(grid.CellCount(), 100u) << "the wavy ground is split into many cells";
+    world.CreateObject("Waves").AddComponent<MeshCollider>().SetMesh(v, idx);
+
+    struct Block {
+        Vec3 position;
+        Vec3 euler;  // [degrees]
+        Vec3 scale;
+    };
+    const Block blocks[] = {
+        {{-6.0f, 2.0f, -6.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {{6.0f, 3.0f, -6.0f}, {30.0f, 45.0f, 10.0f}, {1.0f, 1.0f, 1.0f}},
+        {{-6.0f, 2.5f, 6.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 0.5f, 1.5f}},
+        {{6.0f, 2.5f, 6.0f}, {20.0f, -35.0f, 0.0f}, {0.7f, 1.8f, 1.2f}},
+        {{0.0f, 4.0f, 0.0f}, {0.0f, 15.0f, 0.0f}, {3.0f, 3.0f, 3.0f}},
+    };
+    std::vector<GameObject*> placed;
+    for (const Block& b : blocks) {
+        std::vector<Vec3> bv;
+        std::vector<int32_t> bi;
+        AppendBoxTriangles(Vec3(0.0f), Vec3(2.0f), bv, bi);
+        GameObject& o = world.CreateObject("Block");
+        o.transform.SetPosition(b.position);
+        o.transform.SetEulerAnglesWorld(b.euler);
+        o.transform.SetLocalScale(b.scale);
+        o.AddComponent<MeshCollider>().SetMesh(bv, bi);
+        placed.push_back(&o);
+    }
+    Step(1);
+    placed[0]->transform.SetPosition(Vec3(-7.0f, 3.0f, -5.0f));  // moved after joining the world
+    placed[1]->transform.SetEulerAnglesWorld(Vec3(-10.0f, 80.0f, 5.0f));
+    Step(1);
+
+    // A floor of two big triangles with posts on it, off to the side: a ray
+    // grazing the floor crosses cells where the floor is hit far ahead, and a
+    // post nearer than that hit must still win.
+    std::vector<Vec3> fv{{0, 0, 0}, {30, 0, 0}, {30, 0, 30}, {0, 0, 30}};
+    std::vector<int32_t> fi{0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 12; ++i) {
+        const Vec3 at(3.0f + 2.2f * static_cast<float>(i), 0.5f, 2.0f + 5.5f * static_cast<float>(i % 5));
+        AppendBoxTriangles(at, Vec3(0.2f, 1.0f, 0.6f), fv, fi);
+    }
+    GameObject& posts = world.CreateObject("Posts");
+    posts.transform.SetPosition(Vec3(100.0f, 0.0f, 0.0f));
+    posts.AddComponent<MeshCollider>().SetMesh(fv, fi);
+    Step(1);
+
+    uint32_t seed = 7u;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    int postHits = 0;
+    auto compare = [&](int i, Vec3 origin, Vec3 direction, float length) {
+        std::vector<RaycastHit> all;
+        physics.RaycastAll(origin, direction, length, kAllLayers, all);
+        const auto hit = physics.Raycast(origin, direction, length);
+        ASSERT_EQ(hit.has_value(), !all.empty()) << "ray " << i;
+        if (!hit) return;
+        ++hits;
+        ASSERT_EQ(hit->collider.Get(), all.front().collider.Get()) << "ray " << i;
+        EXPECT_NEAR(hit->distance, all.front().distance, 1e-4f) << "ray " << i;
+        EXPECT_GT(glm::dot(hit->normal, all.front().normal), 1.0f - 1e-3f) << "ray " << i;
+        EXPECT_LT(glm::dot(hit->normal, direction), 0.0f) << "ray " << i << ": the normal faces the ray";
+        if (hit->point.y > 0.01f && hit->gameObject->name == "Posts") ++postHits;
+    };
+    const Vec3 axes[] = {kRight, -kRight, kUp, -kUp, kForward, -kForward};
+    for (int i = 0; i < 800; ++i) {
+        const Vec3 origin((next() - 0.5f) * 22.0f, -1.0f + next() * 7.0f, (next() - 0.5f) * 22.0f);
+        const Vec3 direction = i % 4 == 0 ? axes[i / 4 % 6]
+                                          : glm::normalize(Vec3(next() - 0.5f, next() - 0.7f, next() - 0.5f));
+        compare(i, origin, direction, i % 2 ? 40.0f : 0.5f + next() * 8.0f);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 origin(100.0f + next() * 2.0f, 0.3f + next() * 0.7f, next() * 30.0f);
+        const Vec3 direction = EulerRotation(Vec3(1.0f + next() * 4.0f, 60.0f + next() * 60.0f, 0.0f)) * kForward;
+        compare(800 + i, origin, direction, 40.0f);
+    }
+    EXPECT_GT(postHits, 30) << "many grazing rays hit a post before the floor";
     EXPECT_GT(hits, 300) << "most rays hit something";
 }
 
