@@ -196,7 +196,11 @@ void PhysicsScene::AddBody(RigidBody& body) {
     const float mass = std::isfinite(body.mass) && body.mass >= RigidBody::kMinMass ? body.mass
                                                                                   : RigidBody::kMinMass;
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &emptyShape_);
-    o.object = std::make_unique<btRigidBody>(info);
+    auto rigid = std::make_unique<btRigidBody>(info);
+    // Game bodies never spin fast enough for the gyroscopic term to show, and
+    // it costs a share of every step.
+    rigid->setFlags(rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    o.object = std::move(rigid);
     o.object->setUserPointer(&o);
     body.SetRecord(&o);
     writeOrder_.push_back(&o);

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/Kestrion_SoundController.h"
+#include "game/enemies/Kestrion_DamageManager.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitIronsights.h"
 #include "game/kit/KitPlayer.h"
@@ -168,7 +169,18 @@ void KitWeapon::OnHit(const RaycastHit& hit, Vec3 direction) {
         body->SetAngularVelocity(body->AngularVelocity() + glm::cross(arm, impulse) / inertia);
     }
     if (weaponType == WeaponType::RocketLauncher) return;  // the rocket itself does the rest
+    DamageEnemy(*o, direction);
     if (impactSound) KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 1.0f, 60.0f);
+}
+
+void KitWeapon::DamageEnemy(GameObject& hitObject, Vec3 direction) {
+    // Only enemy body parts take weapon damage; a receiver on any other layer is left alone.
+    if (hitObject.Layer() != kEnemyBodyLayer) return;
+    auto* receiver = hitObject.GetComponent<Kestrion_DamageManager>();
+    if (receiver == nullptr) return;
+    GameObject* cam = mainCamTransform.Get();
+    Vec3 from = cam != nullptr ? cam->transform.Position() : GetTransform().Position();
+    receiver->ApplyDamage(static_cast<float>(damage), direction, from, GetObject(), true, false);
 }
 
 void KitWeapon::LaunchRocket() {

@@ -6,7 +6,8 @@
 // camera; reloads while reloadPress is set; a shot with an empty clip and
 // rounds in reserve starts the reload.
 //
-// A ray hit pushes a dynamic rigid body at the hit point (OnHit).
+// A ray hit pushes a dynamic rigid body at the hit point and damages an
+// enemy body part (OnHit).
 //
 // Designer fields (tuning usually from WeaponStats, see ApplyStats):
 //   damage, fireRate (shots/s), automatic, clipSize, reloadTime (s), range (m),
@@ -76,8 +77,14 @@ public:
     // Starts a reload if one can start (not reloading, clip not full, reserve left).
     bool StartReload();
 
-    // A ray of this weapon hit something: pushes a dynamic rigid body at the hit point.
-    // Damage to enemy body parts is handed on from here.
+    // Layer of the enemies' body-part colliders, the only ones weapon rays damage.
+    static constexpr int kEnemyBodyLayer = 10;
+
+    // A ray of this weapon hit something: pushes a dynamic rigid body at the
+    // hit point; the rocket launcher stops there (its rocket does the damage).
+    // Any other weapon then damages an enemy body part on kEnemyBodyLayer
+    // through its receiver (the integer damage, the ray's direction, the
+    // camera's position) and plays the impact sound.
     void OnHit(const RaycastHit& hit, Vec3 direction);
 
 protected:
@@ -91,6 +98,7 @@ private:
     void PollFire(const InputControl& input);
     void CastShot(bool aiming);
     Vec3 SpreadDirection(Vec3 forward, float degrees);
+    void DamageEnemy(GameObject& hitObject, Vec3 direction);
     void LaunchRocket();
     void PlayOther(const AudioClipRef& clip);
     void ShowModel();

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/kit/KitCameraControl.h"
+#include "game/kit/KitExplosive.h"
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
 #include "game/mission/GameController.h"
@@ -144,6 +145,12 @@ GameObject& KitWeaponInventory::MakeGrenade() {
     RigidBody& body = g.AddComponent<RigidBody>();
     body.mass = 0.4f;
     body.drag = 0.1f;
+    KitExplosive& explosive = g.AddComponent<KitExplosive>();
+    explosive.fuseTime = grenadeFuse;
+    explosive.explosionDamage = grenadeDamage;
+    explosive.radius = grenadeRadius;
+    explosive.explosionEffect = grenadeEffect;
+    explosive.explosionSound = grenadeSound;
     return g;
 }
 

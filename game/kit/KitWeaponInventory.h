@@ -10,8 +10,8 @@
 // weapons that count (addsToTotalWeaps), wrapping around.
 //
 // A press of grenadeHold asks for the grenade slot (the icon shows it),
-// throws a grenade from the camera when one is left, and returns to the
-// held weapon.
+// throws a grenade (an explosive on a fuse) from the camera when one is
+// left, and returns to the held weapon.
 //
 // Designer fields:
 //   audioSources     sources of the inventory; each takes the effects level on start
@@ -20,6 +20,12 @@
 //   grenades         grenades carried, 3 [Limit: >= 0]
 //   throwSpeed       metres/second, 14 [Limit: >= 0]
 //   grenadeLife      seconds before a thrown grenade is removed, 4 [Limit: >= 0]
+// The built-in grenade (no grenadeTemplate) is a KitExplosive with:
+//   grenadeFuse      seconds from the throw to the blast, 2.5 [Limit: > 0, below grenadeLife]
+//   grenadeDamage    blast damage at the centre, 150 [Limit: >= 0]
+//   grenadeRadius    blast radius, metres, 6 [Limit: > 0]
+//   grenadeEffect    debris burst and light spawned at the blast (optional)
+//   grenadeSound     clip of the blast (optional)
 
 #include <vector>
 
@@ -46,6 +52,11 @@ public:
     int grenades = 3;
     float throwSpeed = 14.0f;
     float grenadeLife = 4.0f;
+    float grenadeFuse = 2.5f;
+    float grenadeDamage = 150.0f;
+    float grenadeRadius = 6.0f;
+    TemplateRef grenadeEffect = nullptr;
+    AudioClipRef grenadeSound;
 
     // The weapon in `slot`, or nullptr when the slot is outside the order or empty.
     KitWeapon* WeaponAt(int slot) const;

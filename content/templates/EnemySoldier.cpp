@@ -1,0 +1,215 @@
+#include "content/templates/EnemySoldier.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanRig.h"
+#include "engine/anim/PoseDriver.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemies/Kestrion_AIController.h"
+#include "game/enemies/Kestrion_DamageManager.h"
+#include "game/enemies/Kestrion_RagdollManager.h"
+
+namespace fc {
+
+namespace {
+
+const Vec4 kUniform{0.45f, 0.40f, 0.30f, 1.0f};  // desert tan
+const Vec4 kSkin{0.72f, 0.55f, 0.42f, 1.0f};
+const Vec4 kGear{0.20f, 0.20f, 0.18f, 1.0f};
+const Vec3 kMuzzleLocal{0.18f, 1.42f, 0.55f};  // in front of the right shoulder
+
+GameObject& AddMesh(World& world, GameObject& parent, PrimitiveShape shape, Vec3 local, Vec3 scale, Vec4 color) {
+    GameObject& part = world.CreateObject(parent.name + "Mesh", &parent.transform);
+    part.transform.SetLocalPosition(local);
+    part.transform.SetLocalScale(scale);
+    part.AddComponent<MeshRenderer>(shape, color);
+    return part;
+}
+
+GameObject* FindBelow(GameObject& root, const std::string& name) {
+    std::vector<Transform*> stack{&root.transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t != &root.transform && t->Owner().name == name) return &t->Owner();
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+    return nullptr;
+}
+
+void AddRigMeshes(World& world, GameObject& root, const HumanRig& rig) {
+    struct Part {
+        HumanBone bone;
+        PrimitiveShape shape;
+        Vec3 local, scale;
+        Vec4 color;
+    };
+    const Part parts[] = {
+        {HumanBone::Hips, PrimitiveShape::Cube, {0.0f, 0.0f, 0.0f}, {0.34f, 0.18f, 0.22f}, kUniform},
+        {HumanBone::Spine, PrimitiveShape::Cube, {0.0f, 0.12f, 0.0f}, {0.32f, 0.24f, 0.2f}, kUniform},
+        {HumanBone::Chest, PrimitiveShape::Cube, {0.0f, 0.1f, 0.0f}, {0.42f, 0.3f, 0.26f}, kGear},
+        {HumanBone::Head, PrimitiveShape::Sphere, {0.0f, 0.12f, 0.0f}, {0.24f, 0.26f, 0.24f}, kSkin},
+        {HumanBone::ArmL, PrimitiveShape::Capsule, {0.0f, -0.28f, 0.0f}, {0.1f, 0.28f, 0.1f}, kUniform},
+        {HumanBone::ArmR, PrimitiveShape::Capsule, {0.0f, -0.28f, 0.0f}, {0.1f, 0.28f, 0.1f}, kUniform},
+        {HumanBone::LegL, PrimitiveShape::Capsule, {0.0f, -0.45f, 0.0f}, {0.14f, 0.45f, 0.14f}, kUniform},
+        {HumanBone::LegR, PrimitiveShape::Capsule, {0.0f, -0.45f, 0.0f}, {0.14f, 0.45f, 0.14f}, kUniform},
+    };
+    for (const Part& p : parts) {
+        if (GameObject* bone = FindBelow(root, rig.NameOf(p.bone))) {
+            AddMesh(world, *bone, p.shape, p.local, p.scale, p.color);
+        }
+    }
+}
+
+// Static-shaped receivers: the soldier is moved by its agent, so the parts
+// carry no bodies; rays and blasts find them on their own layer.
+void AddBodyPart(World& world, GameObject& root, const char* name, BodyParts part, Vec3 center, Vec3 size) {
+    GameObject& o = world.CreateObject(name, &root.transform);
+    o.SetLayer(kEnemyBodyPartLayer);
+    o.transform.SetLocalPosition(center);
+    o.AddComponent<BoxCollider>().size = size;
+    o.AddComponent<Kestrion_DamageManager>().bodyPart = part;
+}
+
+void DeclareAnimator(Animator& a) {
+    for (const char* b : {Kestrion_AIController::_run, Kestrion_AIController::_shoot,
+                          Kestrion_AIController::_reload, Kestrion_AIController::_ground}) {
+        a.AddBool(b);
+    }
+    a.SetBool(Kestrion_AIController::_ground, true);
+    a.AddTrigger(Kestrion_AIController::_hit);
+    a.AddFloat(Kestrion_AIController::_type);
+    a.AddLayer("Upper Body");
+    a.AddLayer("Fall");  // index 2: the commando's falling pose
+}
+
+// Muzzle: child 0 is the tracer (the soldier takes it by index), child 1 the flash.
+GameObject& AddMuzzle(World& world, GameObject& root) {
+    GameObject& muzzle = world.CreateObject("Muzzle", &root.transform);
+    muzzle.transform.SetLocalPosition(kMuzzleLocal);
+    AddMesh(world, root, PrimitiveShape::Cube, kMuzzleLocal - Vec3(0.0f, 0.0f, 0.3f), {0.06f, 0.08f, 0.6f}, kGear);
+    GameObject& tracer = world.CreateObject("Tracer", &muzzle.transform);
+    LineRenderer& line = tracer.AddComponent<LineRenderer>();
+    line.start = Vec3(0.0f, 0.0f, 0.5f);
+    line.end = Vec3(0.0f, 0.0f, 12.0f);
+    tracer.SetActive(false);
+    GameObject& flash = world.CreateObject("Flash", &muzzle.transform);
+    flash.AddComponent<Billboard>().size = 0.35f;
+    flash.SetActive(false);
+    return muzzle;
+}
+
+void BuildSoldier(GameObject& root, TemplateRef ragdoll, const EnemySoldierTuning& t) {
+    World& world = root.GetWorld();
+    HumanRig rig;
+    rig.CreateBones(world, root);
+    AddRigMeshes(world, root, rig);
+    AddBodyPart(world, root, "HeadPart", BodyParts::Head, {0.0f, 1.74f, 0.0f}, {0.28f, 0.3f, 0.28f});
+    AddBodyPart(world, root, "BodyPart", BodyParts::Body, {0.0f, 1.28f, 0.0f}, {0.46f, 0.6f, 0.3f});
+    AddBodyPart(world, root, "LegsPart", BodyParts::Legs, {0.0f, 0.5f, 0.0f}, {0.4f, 1.0f, 0.28f});
+    GameObject& muzzle = AddMuzzle(world, root);
+    // The animator comes after the bones so its creation step finds them.
+    Animator& animator = root.AddComponent<Animator>();
+    animator.rig = rig;
+    DeclareAnimator(animator);
+    root.AddComponent<PoseDriver>();
+    NavAgent& agent = root.AddComponent<NavAgent>();
+    agent.speed = t.runSpeed;
+    agent.radius = 0.4f;
+    agent.height = 1.8f;
+    AudioSource& source = root.AddComponent<AudioSource>();
+    source.spatialBlend = 1.0f;
+    Kestrion_AIController& ai = root.AddComponent<Kestrion_AIController>();
+    ai.spawnPoint = muzzle;
+    ai.muzzleFlash = muzzle.transform.Child(1).Owner();
+    ai.fireRate = t.fireRate;
+    ai.bulletRange = t.bulletRange;
+    ai.ammoSize = t.ammoSize;
+    ai.clipSize = t.clipSize;
+    ai.damage = t.damage;
+    ai.reloadTime = t.reloadTime;
+    ai.hitLayerMask = t.hitLayerMask;
+    ai.hitMask = t.groundMask;
+    ai.fireSound = t.fireSound;
+    ai.life.health = t.health;
+    ai.life.currentHealth = t.health;
+    ai.life.force = t.deathForce;
+    ai.life.deadSound = t.deadSound;
+    ai.life.ragdoll = ragdoll;
+}
+
+RigidBody& AddRagdollBody(World& world, GameObject& root, const char* name, Vec3 at, float radius, float height,
+                          float mass) {
+    GameObject& o = world.CreateObject(name, &root.transform);
+    o.SetLayer(kEnemyRagdollLayer);
+    o.transform.SetLocalPosition(at);
+    CapsuleCollider& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.radius = radius;
+    capsule.height = height;
+    RigidBody& body = o.AddComponent<RigidBody>();
+    body.mass = mass;
+    body.drag = 0.1f;
+    body.angularDrag = 0.5f;
+    AddMesh(world, o, PrimitiveShape::Capsule, Vec3(0.0f), {radius * 2.0f, height * 0.5f, radius * 2.0f}, kUniform);
+    return body;
+}
+
+void Join(GameObject& child, RigidBody& parent, Vec3 anchor, float swing) {
+    ConeTwistJoint& joint = child.AddComponent<ConeTwistJoint>();
+    joint.connectedBody = parent;
+    joint.anchor = anchor;
+    joint.axis = Vec3(0.0f, 1.0f, 0.0f);
+    joint.swingLimit1 = swing;
+    joint.swingLimit2 = swing;
+    joint.twistLimit = 15.0f;
+}
+
+void BuildRagdoll(GameObject& root, float lifeSeconds) {
+    World& world = root.GetWorld();
+    RigidBody& pelvis = AddRagdollBody(world, root, "Pelvis", {0.0f, 1.0f, 0.0f}, 0.17f, 0.4f, 10.0f);
+    RigidBody& chest = AddRagdollBody(world, root, "Chest", {0.0f, 1.38f, 0.0f}, 0.2f, 0.5f, 12.0f);
+    RigidBody& head = AddRagdollBody(world, root, "Head", {0.0f, 1.74f, 0.0f}, 0.13f, 0.26f, 4.0f);
+    RigidBody& legL = AddRagdollBody(world, root, "LegL", {-0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f);
+    RigidBody& legR = AddRagdollBody(world, root, "LegR", {0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f);
+    Join(chest.GetObject(), pelvis, {0.0f, -0.2f, 0.0f}, 30.0f);
+    Join(head.GetObject(), chest, {0.0f, -0.15f, 0.0f}, 40.0f);
+    Join(legL.GetObject(), pelvis, {0.0f, 0.45f, 0.0f}, 60.0f);
+    Join(legR.GetObject(), pelvis, {0.0f, 0.45f, 0.0f}, 60.0f);
+    Kestrion_RagdollManager& remover = root.AddComponent<Kestrion_RagdollManager>();
+    remover.destroy = true;
+    remover.destroyTime = lifeSeconds;
+}
+
+}  // namespace
+
+Template MakeEnemyRagdollTemplate(float lifeSeconds) {
+    return Template("EnemyRagdoll", [lifeSeconds](GameObject& root) { BuildRagdoll(root, lifeSeconds); });
+}
+
+Template MakeEnemySoldierTemplate(TemplateRef ragdoll, const EnemySoldierTuning& tuning) {
+    return Template("EnemySoldier", [ragdoll, tuning](GameObject& root) { BuildSoldier(root, ragdoll, tuning); });
+}
+
+const Template& EnemyRagdollTemplate() {
+    static const Template ragdoll = MakeEnemyRagdollTemplate();
+    return ragdoll;
+}
+
+const Template& EnemySoldierTemplate() {
+    static const Template soldier = MakeEnemySoldierTemplate(
+        &EnemyRagdollTemplate(), LoadEnemySoldierTuningOrDefaults(std::string(FC_CONTENT_DIR) + "/data/enemy_soldier.json"));
+    return soldier;
+}
+
+}  // namespace fc

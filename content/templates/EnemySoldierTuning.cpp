@@ -1,0 +1,92 @@
+#include "content/templates/EnemySoldierTuning.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace fc {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads `key` into `field` when present; false (with a message) for a value
+// of the wrong kind or below `minimum`.
+template <class T>
+bool ReadNumber(const Json& j, const char* key, T& field, T minimum, bool strict, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number()) {
+        error = std::string("\"") + key + "\" must be a number";
+        return false;
+    }
+    const T value = it->get<T>();
+    if (value < minimum || (strict && value == minimum)) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+bool ReadMask(const Json& j, const char* key, uint32_t& field, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_array()) {
+        error = std::string("\"") + key + "\" must be a list of layers";
+        return false;
+    }
+    uint32_t mask = 0;
+    for (const Json& layer : *it) {
+        if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() >= kLayerCount) {
+            error = std::string("\"") + key + "\" holds a layer outside 0..31";
+            return false;
+        }
+        mask |= LayerBit(layer.get<int>());
+    }
+    field = mask;
+    return true;
+}
+
+}  // namespace
+
+bool ParseEnemySoldierTuning(std::string_view json, EnemySoldierTuning& out, std::string& error) {
+    const Json j = Json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "enemy tuning is not a JSON object";
+        return false;
+    }
+    EnemySoldierTuning t = out;
+    const bool ok = ReadNumber(j, "health", t.health, 0.0f, true, error) &&
+                    ReadNumber(j, "fireRate", t.fireRate, 0.0f, false, error) &&
+                    ReadNumber(j, "bulletRange", t.bulletRange, 0.0f, true, error) &&
+                    ReadNumber(j, "ammoSize", t.ammoSize, 1, false, error) &&
+                    ReadNumber(j, "clipSize", t.clipSize, 0, false, error) &&
+                    ReadNumber(j, "damage", t.damage, 0.0f, false, error) &&
+                    ReadNumber(j, "reloadTime", t.reloadTime, 0.0f, false, error) &&
+                    ReadNumber(j, "runSpeed", t.runSpeed, 0.0f, false, error) &&
+                    ReadNumber(j, "deathForce", t.deathForce, 0.0f, false, error) &&
+                    ReadMask(j, "hitLayers", t.hitLayerMask, error) &&
+                    ReadMask(j, "groundLayers", t.groundMask, error);
+    if (ok) out = t;
+    return ok;
+}
+
+EnemySoldierTuning LoadEnemySoldierTuningOrDefaults(const std::string& path) {
+    EnemySoldierTuning tuning;
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("Enemy tuning not found: " + path);
+        return tuning;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseEnemySoldierTuning(text.str(), tuning, error)) Log::Error("Enemy tuning " + path + ": " + error);
+    return tuning;
+}
+
+}  // namespace fc

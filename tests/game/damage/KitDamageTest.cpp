@@ -1,0 +1,146 @@
+// The kit's side of enemy damage: the weapon hit hook by weapon and layer,
+// the rocket launcher's launch, and the thrown grenade's blast.
+#include "../kit/KitFixture.h"
+#include "content/templates/DamageTemplates.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/enemies/Kestrion_AIController.h"
+#include "game/enemies/Kestrion_DamageManager.h"
+#include "game/enemies/RPGRocket.h"
+#include "game/kit/KitExplosive.h"
+
+namespace fc::test {
+namespace {
+
+class KitDamageTest : public KitFixture {
+protected:
+    static constexpr int kBodyLayer = 10;
+
+    struct Target {
+        Handle<Kestrion_AIController> ai;
+        Handle<GameObject> head, body;
+        float Loss() const { return !ai || ai->life.isDead ? 100.0f : 100.0f - ai->life.currentHealth; }
+    };
+
+    // A soldier whose body box is centred at `bodyAt`, its head 0.5 m above.
+    Target AddTarget(Vec3 bodyAt, int layer = kBodyLayer) {
+        GameObject& soldier = world.CreateObject("Soldier");
+        soldier.transform.SetPosition(bodyAt - Vec3(0, 1.2f, 0));
+        auto& ai = soldier.AddComponent<Kestrion_AIController>();
+        ai.enemyType = Kestrion_AIController::Type::SkyDiver;
+        Target t;
+        t.ai = ai;
+        t.body = AddPart(soldier, "Body", {0, 1.2f, 0}, BodyParts::Body, layer);
+        t.head = AddPart(soldier, "Head", {0, 1.7f, 0}, BodyParts::Head, layer);
+        return t;
+    }
+    GameObject& AddPart(GameObject& parent, const char* name, Vec3 local, BodyParts part, int layer) {
+        GameObject& o = world.CreateObject(name, &parent.transform);
+        o.transform.SetLocalPosition(local);
+        o.SetLayer(layer);
+        o.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.3f};
+        o.AddComponent<Kestrion_DamageManager>().bodyPart = part;
+        return o;
+    }
+    RaycastHit HitOn(GameObject& o) const {
+        RaycastHit h;
+        h.collider = o.GetComponent<Collider>();
+        h.gameObject = o;
+        h.point = o.transform.Position();
+        h.normal = -kForward;
+        h.distance = 5.0f;
+        return h;
+    }
+};
+
+TEST_F(KitDamageTest, WeaponHitsDamageBodyPartsOnTheEnemyLayerOnly) {
+    Build();
+    struct Case {
+        const char* name;
+        WeaponType weapon;
+        int layer;
+        bool head;
+        bool damages;
+    };
+    const Case cases[] = {
+        {"rifle on the body", WeaponType::M4, kBodyLayer, false, true},
+        {"pistol on the body", WeaponType::M1911, kBodyLayer, false, true},
+        {"sniper on the head", WeaponType::Sniper, kBodyLayer, true, true},
+        {"rifle on another layer", WeaponType::M4, 0, false, false},
+        {"rocket launcher ray", WeaponType::RocketLauncher, kBodyLayer, true, false},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        Target t = AddTarget({x, 1.5f, 5.0f}, c.layer);
+        Step(1);
+        KitWeapon* w = inventory->WeaponAt(static_cast<int>(c.weapon));
+        ASSERT_NE(w, nullptr) << c.name;
+        w->damage = 17;
+        w->OnHit(HitOn(*(c.head ? t.head : t.body)), kForward);
+        float expected = !c.damages ? 0.0f : c.head ? 100.0f : 17.0f;
+        EXPECT_FLOAT_EQ(t.Loss(), expected) << c.name;
+        x += 3.0f;
+    }
+}
+
+TEST_F(KitDamageTest, ARifleShotFromTheCameraTakesTheWeaponsDamage) {
+    Build();
+    KitWeapon& w = *inventory->WeaponAt(static_cast<int>(WeaponType::M4));
+    inventory->ChangeWeapon(static_cast<int>(WeaponType::M4));
+    Step(1);
+    Vec3 eye = camera->GetTransform().Position();
+    Vec3 ahead = camera->GetTransform().Forward();
+    Target t = AddTarget(eye + ahead * 8.0f);
+    Step(1);
+    w.spread = 0.0f;
+    ASSERT_TRUE(w.Fire());
+    EXPECT_FLOAT_EQ(t.Loss(), static_cast<float>(w.damage));
+}
+
+TEST_F(KitDamageTest, RocketLauncherLaunchesItsRocketFromTheLaunchPoint) {
+    Build();
+    int slot = static_cast<int>(WeaponType::RocketLauncher);
+    inventory->ChangeWeapon(slot);
+    Step(1);
+    KitWeapon& w = *inventory->WeaponAt(slot);
+    w.rpgRocket = &RocketTemplate();
+    ASSERT_TRUE(w.Fire());
+    GameObject* rocket = world.FindObject("RPGRocket");
+    ASSERT_NE(rocket, nullptr);
+    const Transform& launch = w.shellEjectPos->transform;
+    EXPECT_LT(glm::length(rocket->transform.Position() - launch.Position()), 1e-4f);
+    EXPECT_GT(glm::dot(rocket->transform.Forward(), launch.Forward()), 0.9999f);
+    EXPECT_NE(rocket->GetComponent<RPGRocket>(), nullptr);
+}
+
+TEST_F(KitDamageTest, AThrownGrenadeGoesOffOnItsFuseAndHurtsOnePartAndThePlayerOnce) {
+    Build();
+    GameObject& ground = world.CreateObject("Ground");
+    ground.transform.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+    inventory->throwSpeed = 0.0f;  // dropped at the player's feet
+    inventory->grenadeDamage = 50.0f;
+    inventory->grenadeEffect = &ExplosionEffectTemplate();
+    Vec3 ahead = camera->GetTransform().Forward();
+    Target near = AddTarget(Vec3(ahead.x, 0, ahead.z) * 2.5f + Vec3(0, 1.2f, 0));
+    Target other = AddTarget(Vec3(ahead.x, 0, ahead.z) * 3.0f + Vec3(1.0f, 1.2f, 0));
+    Step(1);
+    float health = player->hitPoints;
+    Handle<GameObject> grenade = inventory->ThrowGrenade();
+    ASSERT_TRUE(grenade);
+    Handle<KitExplosive> explosive = grenade->GetComponent<KitExplosive>();
+    ASSERT_TRUE(explosive);
+    EXPECT_FLOAT_EQ(explosive->fuseTime, inventory->grenadeFuse);
+    Run(inventory->grenadeFuse - 0.1);
+    EXPECT_TRUE(grenade);
+    EXPECT_FLOAT_EQ(player->hitPoints, health);
+    Run(0.2);
+    EXPECT_FALSE(grenade) << "gone with its blast, before its 4 s removal";
+    float taken = health - player->hitPoints;
+    EXPECT_GT(taken, 0.0f);
+    EXPECT_LT(taken, 50.0f);
+    EXPECT_EQ((near.Loss() > 0.0f ? 1 : 0) + (other.Loss() > 0.0f ? 1 : 0), 1) << "one body part in all";
+    EXPECT_NE(world.FindObject("Explosion"), nullptr);
+}
+
+}  // namespace
+}  // namespace fc::test

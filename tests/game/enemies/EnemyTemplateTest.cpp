@@ -1,0 +1,66 @@
+// The soldier template and its tuning data.
+#include "EnemyFixture.h"
+
+namespace fc::test {
+namespace {
+
+class EnemyTemplateTest : public EnemyFixture {};
+
+TEST_F(EnemyTemplateTest, GameSoldierIsTunedFromItsDataAndCarriesItsParts) {
+    GameObject& o = world.Instantiate(EnemySoldierTemplate(), Vec3(0.0f), IdentityRotation());
+    Kestrion_AIController& ai = *o.GetComponent<Kestrion_AIController>();
+    EXPECT_GT(ai.life.health, 0.0f);
+    EXPECT_FLOAT_EQ(ai.life.currentHealth, ai.life.health) << "nothing sets it at spawn";
+    EXPECT_NE(ai.life.ragdoll, nullptr);
+    EXPECT_EQ(ai.hitLayerMask & LayerBit(kEnemyBodyPartLayer), 0u) << "never shoots its own parts";
+    EXPECT_NE(ai.hitLayerMask & LayerBit(0), 0u);
+    driver.StepFrames(1, kFrame);
+    ASSERT_TRUE(ai.spawnPoint);
+    EXPECT_EQ(ai.bulletTracer.Get(), &ai.spawnPoint->transform.Child(0).Owner());
+    EXPECT_FALSE(ai.bulletTracer->ActiveSelf());
+    EXPECT_FALSE(ai.muzzleFlash->ActiveSelf());
+    EXPECT_EQ(ai.anim->LayerCount(), 3);
+    for (const char* p : {"Run", "Shoot", "Reload", "Hit", "Ground", "Type"}) EXPECT_TRUE(ai.anim->HasParameter(p)) << p;
+    std::vector<Kestrion_DamageManager*> parts;
+    o.GetComponentsInChildren(parts);
+    ASSERT_EQ(parts.size(), 3u);
+    for (Kestrion_DamageManager* part : parts) {
+        EXPECT_EQ(part->GetObject().Layer(), kEnemyBodyPartLayer);
+        EXPECT_EQ(part->aiController.Get(), &ai);
+    }
+    EXPECT_NEAR(ai.audioSource->volume, Kestrion_SoundController::Instance()->soundVolume, 1e-6f);
+}
+
+struct TuningCase {
+    const char* json;
+    bool ok;
+    float health;
+    int ammoSize;
+    uint32_t groundMask;
+};
+
+TEST(EnemySoldierTuningTest, ParsesKnownKeysAndRefusesBadValuesWhole) {
+    const TuningCase cases[] = {
+        {R"({"health": 250, "ammoSize": 5, "groundLayers": [0, 3]})", true, 250.0f, 5, LayerBit(0) | LayerBit(3)},
+        {R"({})", true, 100.0f, 3, LayerBit(0)},
+        {R"({"health": 0})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"health": 80, "ammoSize": 0})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"groundLayers": [32]})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"health": "lots"})", false, 100.0f, 3, LayerBit(0)},
+        {R"([1, 2])", false, 100.0f, 3, LayerBit(0)},
+        {R"({"health": )", false, 100.0f, 3, LayerBit(0)},
+    };
+    for (const TuningCase& c : cases) {
+        SCOPED_TRACE(c.json);
+        EnemySoldierTuning t;
+        std::string error;
+        EXPECT_EQ(ParseEnemySoldierTuning(c.json, t, error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_FLOAT_EQ(t.health, c.health);
+        EXPECT_EQ(t.ammoSize, c.ammoSize);
+        EXPECT_EQ(t.groundMask, c.groundMask);
+    }
+}
+
+}  // namespace
+}  // namespace fc::test
