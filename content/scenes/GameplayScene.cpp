@@ -1,11 +1,18 @@
 #include "content/scenes/GameplayScene.h"
 
+#include <algorithm>
+
 #include "content/audio/GameSounds.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/LevelLoader.h"
+#include "content/templates/Aircraft.h"
+#include "content/templates/DamageTemplates.h"
+#include "content/templates/EnemySoldier.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/core/World.h"
 #include "engine/render/DirectionalLight.h"
-#include "game/air/AircraftCR.h"
+#include "game/kit/KitWeapon.h"
+#include "game/kit/KitWeaponInventory.h"
 #include "game/kit/PlayerBuilder.h"
 #include "game/kit/PlayerKitOptions.h"
 #include "game/mission/GameController.h"
@@ -55,13 +62,20 @@ void BuildGameplayScene(World& world) {
     GameObject& levels = world.CreateObject("Levels");
     for (const std::string& file : MissionLevelFiles()) {
         // An invalid file is reported and leaves its mission without a level.
-        if (LevelHandler* level = BuildLevelFile(world, file, &levels.transform)) {
+        if (LevelHandler* level =
+                BuildLevelFile(world, file, &levels.transform, &EnemySoldierTemplate())) {
             gc.levels.emplace_back(level);
         }
     }
 
     GameObject& player = BuildPlayer(world, LoadPlayerKit());
     player.AddComponent<InputControl>();
+    if (KitWeaponInventory* inventory = player.GetComponentInChildren<KitWeaponInventory>(true)) {
+        if (KitWeapon* launcher = inventory->WeaponAt(static_cast<int>(WeaponType::RocketLauncher))) {
+            launcher->rpgRocket = &RocketTemplate();
+        }
+        inventory->grenadeEffect = &ExplosionEffectTemplate();
+    }
     gc.FPSMAIN = player;
     // The rig registers itself on creation too, but the controller's creation
     // step (which switches the camera mode) runs first.
@@ -69,7 +83,18 @@ void BuildGameplayScene(World& world) {
         if (child->Owner().name == "CameraRig") gc.mainCamera = child->Owner();
     }
 
-    world.CreateObject("AirAttack").AddComponent<AircraftCR>();
+    // The air attacks fly to the target points of the level this mission plays
+    // (the controller picks the same level, clamping the stored mission alike).
+    std::vector<Handle<GameObject>> targets;
+    if (!gc.levels.empty()) {
+        int mission = world.Prefs().ReadInt(prefkeys::kCurrentMission, prefkeys::kDefaultMission);
+        int index = std::clamp(mission, 1, static_cast<int>(gc.levels.size())) - 1;
+        if (LevelHandler* level = gc.levels[static_cast<size_t>(index)].Get()) {
+            targets = LevelTargetPoints(*level);
+        }
+    }
+    BuildAirAttack(world, targets, &EnemySoldierTemplate(), &BombTemplate());
+
     world.CreateObject("HUD").AddComponent<UIController>();
     world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
     world.CreateObject("Keyboard").AddComponent<KeyboardControls>();

@@ -1,6 +1,7 @@
 // The game as shipped, headless: the build list from the start-up scene to
-// the gameplay scene, the test level played to its end by reporting the
-// kills of each cover point's waves, and the event lines of a run.
+// the gameplay scene, the test level played to its end by killing every
+// soldier that arrives (head hits, as the player's gun deals them), and the
+// event lines of a run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/audio/Kestrion_SoundController.h"
+#include "game/enemies/Kestrion_AIController.h"
+#include "game/kit/KitPlayer.h"
 #include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
@@ -56,6 +59,8 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
     InputControl* input = gc->inputControl.Get();
     ASSERT_NE(input, nullptr);
 
+    // The flow is under test here, not the fight: the player does not die.
+    gc->fpsPlayer->hitPoints = 1.0e9f;
     int covers = 0;
     while (covers < 3) {
         ASSERT_TRUE(RunUntil([&] { return input->playerState == PlayerState::Cover && !input->nextPath; }, 40.0))
@@ -64,15 +69,25 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
         ASSERT_NE(waves, nullptr);
         EXPECT_EQ(input->currentPoint, covers);
         ++covers;
-        // Report each soldier's death, giving walking waves time to arrive.
-        int total = waves->totalNumberOfEnemy;
-        for (int k = 0; k < total; ++k) {
-            waves->OnEnemyDead();
-            driver.RunSeconds(3.0, kFrame);
-        }
+        // Every soldier that arrives (by helicopter or on foot) is shot in the head.
+        bool cleared = RunUntil(
+            [&] {
+                std::vector<Kestrion_AIController*> soldiers;
+                world.FindAll(soldiers);
+                for (Kestrion_AIController* s : soldiers) {
+                    if (!s->life.isDead && s->enemyType == Kestrion_AIController::Type::Soldier) {
+                        s->OnHit(1000.0f, BodyParts::Head);
+                    }
+                }
+                return waves->totalKilledEnemy >= waves->totalNumberOfEnemy;
+            },
+            90.0);
+        ASSERT_TRUE(cleared) << "cover point " << covers << ": " << waves->totalKilledEnemy << " of "
+                             << waves->totalNumberOfEnemy << " killed";
     }
     ASSERT_TRUE(RunUntil([] { return !CallRecord::Calls().empty() && CallRecord::Names().back() == "UIController.OnMissionComplete()"; }, 5.0));
     EXPECT_EQ(level->levelKilledEnemies, 14);
+    EXPECT_GT(level->headShotKilled, 0);
     EXPECT_TRUE(log.HasLine("Mission 1 started"));
     EXPECT_TRUE(log.HasLine("Cover point 3 reached"));
     EXPECT_TRUE(log.HasLine("Mission complete"));
