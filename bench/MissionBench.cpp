@@ -15,7 +15,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/Kestrion_SoundController.h"
+#include "game/air/AircraftCR.h"
 #include "game/mission/GameController.h"
+#include "game/mission/LevelHandler.h"
+#include "game/mission/WavesManager.h"
 #include "game/player/InputControl.h"
 
 namespace {
@@ -54,6 +57,15 @@ void TestLevelFrame(benchmark::State& state) {
     fc::AddGameSystems(world);
     world.Scenes().SetBuildList(fc::MakeBuildList());
     world.Scenes().LoadScene(1);
+    driver.StepFrames(1, kFrame);  // the gameplay scene is built
+    // The stand-ins below are the soldiers: no wave or aircraft brings more, so
+    // the measured frames are steady ones (spawns are not what this case times).
+    if (fc::AircraftCR* air = fc::AircraftCR::Instance()) world.Destroy(air->GetObject());
+    if (fc::LevelHandler* level = fc::GameController::Instance()->currentLevel.Get()) {
+        for (auto& m : level->wavesManagers) {
+            if (fc::WavesManager* w = m.Get()) w->enemyTemplate = nullptr;
+        }
+    }
     driver.RunSeconds(1.5, kFrame);  // the route has started
     for (int i = 0; i < 20; ++i) {
         fc::GameObject& soldier = world.CreateObject("Soldier");
