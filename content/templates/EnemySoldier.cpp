@@ -1,5 +1,7 @@
 #include "content/templates/EnemySoldier.h"
 
+#include "game/kit/RigMeshes.h"
+
 #include <string>
 #include <vector>
 
@@ -29,47 +31,8 @@ const Vec4 kSkin{0.72f, 0.55f, 0.42f, 1.0f};
 const Vec4 kGear{0.20f, 0.20f, 0.18f, 1.0f};
 const Vec3 kMuzzleLocal{0.18f, 1.42f, 0.55f};  // in front of the right shoulder
 
-GameObject& AddMesh(World& world, GameObject& parent, PrimitiveShape shape, Vec3 local, Vec3 scale, Vec4 color) {
-    GameObject& part = world.CreateObject(parent.name + "Mesh", &parent.transform);
-    part.transform.SetLocalPosition(local);
-    part.transform.SetLocalScale(scale);
-    part.AddComponent<MeshRenderer>(shape, color);
-    return part;
-}
-
-GameObject* FindBelow(GameObject& root, const std::string& name) {
-    std::vector<Transform*> stack{&root.transform};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (t != &root.transform && t->Owner().name == name) return &t->Owner();
-        for (Transform* c : t->Children()) stack.push_back(c);
-    }
-    return nullptr;
-}
-
-void AddRigMeshes(World& world, GameObject& root, const HumanRig& rig) {
-    struct Part {
-        HumanBone bone;
-        PrimitiveShape shape;
-        Vec3 local, scale;
-        Vec4 color;
-    };
-    const Part parts[] = {
-        {HumanBone::Hips, PrimitiveShape::Cube, {0.0f, 0.0f, 0.0f}, {0.34f, 0.18f, 0.22f}, kUniform},
-        {HumanBone::Spine, PrimitiveShape::Cube, {0.0f, 0.12f, 0.0f}, {0.32f, 0.24f, 0.2f}, kUniform},
-        {HumanBone::Chest, PrimitiveShape::Cube, {0.0f, 0.1f, 0.0f}, {0.42f, 0.3f, 0.26f}, kGear},
-        {HumanBone::Head, PrimitiveShape::Sphere, {0.0f, 0.12f, 0.0f}, {0.24f, 0.26f, 0.24f}, kSkin},
-        {HumanBone::ArmL, PrimitiveShape::Capsule, {0.0f, -0.28f, 0.0f}, {0.1f, 0.28f, 0.1f}, kUniform},
-        {HumanBone::ArmR, PrimitiveShape::Capsule, {0.0f, -0.28f, 0.0f}, {0.1f, 0.28f, 0.1f}, kUniform},
-        {HumanBone::LegL, PrimitiveShape::Capsule, {0.0f, -0.45f, 0.0f}, {0.14f, 0.45f, 0.14f}, kUniform},
-        {HumanBone::LegR, PrimitiveShape::Capsule, {0.0f, -0.45f, 0.0f}, {0.14f, 0.45f, 0.14f}, kUniform},
-    };
-    for (const Part& p : parts) {
-        if (GameObject* bone = FindBelow(root, rig.NameOf(p.bone))) {
-            AddMesh(world, *bone, p.shape, p.local, p.scale, p.color);
-        }
-    }
+GameObject& AddMesh(World&, GameObject& parent, PrimitiveShape shape, Vec3 local, Vec3 scale, Vec4 color) {
+    return AddRigPrimitive(parent, shape, local, scale, color);
 }
 
 // Static-shaped receivers: the soldier is moved by its agent, so the parts
@@ -114,7 +77,7 @@ void BuildSoldier(GameObject& root, TemplateRef ragdoll, const EnemySoldierTunin
     World& world = root.GetWorld();
     HumanRig rig;
     rig.CreateBones(world, root);
-    AddRigMeshes(world, root, rig);
+    AddRigMeshes(root, rig, RigColors{kUniform, kGear, kSkin});
     AddBodyPart(world, root, "HeadPart", BodyParts::Head, {0.0f, 1.74f, 0.0f}, {0.28f, 0.3f, 0.28f});
     AddBodyPart(world, root, "BodyPart", BodyParts::Body, {0.0f, 1.28f, 0.0f}, {0.46f, 0.6f, 0.3f});
     AddBodyPart(world, root, "LegsPart", BodyParts::Legs, {0.0f, 0.5f, 0.0f}, {0.4f, 1.0f, 0.28f});
