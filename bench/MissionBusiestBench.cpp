@@ -66,11 +66,12 @@ void BusiestFrame(benchmark::State& state) {
     uint64_t steadyAllocs = 0;
     uint64_t spawnFrames = 0;
     for (auto _ : state) {
-        size_t objects = world.ObjectCount();
+        uint64_t created = world.CreatedCount();
+        uint64_t removals = world.RemovalRequestCount();
         uint64_t before = fc::bench::AllocationCount();
         world.Frame(kFrame);
         uint64_t allocs = fc::bench::AllocationCount() - before;
-        if (world.ObjectCount() == objects) {
+        if (world.CreatedCount() == created && world.RemovalRequestCount() == removals) {
             ++steadyFrames;
             steadyAllocs += allocs;
         } else {

@@ -74,6 +74,7 @@ void World::Register(Object& object) {
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject& o = *owned;
+    ++createdCount_;
     Register(o);
     o.slot_ = objects_.size();
     objects_.push_back(std::move(owned));

@@ -100,6 +100,10 @@ public:
     // Root objects of a loaded scene, in creation order.
     void RootsOf(SceneId scene, std::vector<GameObject*>& out) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Objects made and removals asked for since the world began: a frame in
+    // which neither moves is a steady frame.
+    uint64_t CreatedCount() const { return createdCount_; }
+    uint64_t RemovalRequestCount() const { return removalRequests_; }
 
     // --- building: hooks of everything made inside a build wait for its end ---
     void BeginBuild(SceneId scene);
@@ -189,6 +193,8 @@ private:
     std::unique_ptr<PreferencesStore> ownPrefs_;
     PreferencesStore* prefs_ = nullptr;
     uint64_t serial_ = 0;
+    uint64_t createdCount_ = 0;
+    uint64_t removalRequests_ = 0;
     double physicsAccumulator_ = 0.0;
     int buildDepth_ = 0;
     bool componentsFreed_ = false;

@@ -102,6 +102,7 @@ void World::EndOfFrame() {
 // ---------------------------------------------------------------- removals
 
 void World::Destroy(GameObject& object, float delaySeconds) {
+    ++removalRequests_;
     if (delaySeconds > 0.0f) {
         timedRemovals_.push_back({Handle<GameObject>(object),
                                   time_.gameTime + static_cast<double>(delaySeconds)});
@@ -113,6 +114,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::Destroy(Component& component) {
+    ++removalRequests_;
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     componentDestroyQueue_.emplace_back(component);
