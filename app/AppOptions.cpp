@@ -20,7 +20,7 @@ bool ParseDouble(const std::string& text, double& out) {
 const char* AppUsage() {
     return "usage: forward-cover [--headless] [--seconds S] [--mission N] [--prefs-dir DIR]\n"
            "                     [--seed N] [--no-vsync] [--fullscreen] [--screenshot FILE.png]\n"
-           "                     [--screenshot-after S] [--demo]\n";
+           "                     [--screenshot-after S] [--demo] [--autoplay]\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -51,6 +51,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.fullscreen = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else if (a == "--mission") {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out.mission);

@@ -19,6 +19,7 @@ struct AppOptions {
     double screenshotAfter = 0.0;  // --screenshot-after S: the first frame after S seconds instead
     bool demo = false;       // --demo: the engine demo scene instead of the game
     int mission = 0;         // --mission N: start mission N directly (stored as the current mission)
+    bool autoplay = false;   // --autoplay: the scripted player plays; headless exit 0 on a win, 1 otherwise
 };
 
 // Parses argv. On a bad option returns false and fills `error`.

@@ -9,7 +9,10 @@
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/mission/GameController.h"
 #include "game/mission/GameVocabulary.h"
+#include "game/mission/MissionEventLog.h"
+#include "game/player/AutoPlayer.h"
 #include "game/player/KeyboardControls.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -29,6 +32,8 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr double kDefaultHeadlessSeconds = 3.0;
+// A scripted mission is given this long when no --seconds limit is set.
+constexpr double kDefaultAutoplaySeconds = 600.0;
 
 std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& options) {
     std::string folder = fc::ResolveUserDataFolder(options.prefsDir);
@@ -79,6 +84,41 @@ std::unique_ptr<fc::Window> OpenWindow(const fc::AppOptions& options,
     return window;
 }
 
+// Puts the scripted player on the player's object once the gameplay scene
+// is up; true once it is there.
+bool AttachAutoPlayer(fc::World& world) {
+    if (world.FindFirst<fc::AutoPlayer>() != nullptr) return true;
+    fc::GameController* gc = fc::GameController::Instance();
+    fc::GameObject* player = gc != nullptr ? gc->FPSMAIN.Get() : nullptr;
+    if (player == nullptr) return false;
+    player->AddComponent<fc::AutoPlayer>();
+    fc::Log::Line("Scripted player on");
+    return true;
+}
+
+// The mission played by the scripted player, frame by frame until the
+// mission's end is logged or the time runs out. 0 on a win, 1 otherwise.
+int RunAutoplay(fc::World& world, fc::HeadlessDriver& driver, double seconds) {
+    int frames = 0;
+    bool attached = false;
+    for (double t = 0.0; t < seconds; t += kHeadlessFrame) {
+        driver.StepFrames(1, kHeadlessFrame);
+        ++frames;
+        if (!attached) attached = AttachAutoPlayer(world);
+        const fc::MissionEventLog* events = world.FindFirst<fc::MissionEventLog>();
+        if (events != nullptr && (events->completeSeen || events->failedSeen)) {
+            bool won = events->completeSeen;
+            fc::Log::Line(std::string("Scripted player ") + (won ? "won" : "lost") + " after " +
+                          std::to_string(frames) + " frames; exiting");
+            return won ? 0 : 1;
+        }
+    }
+    char line[120];
+    std::snprintf(line, sizeof line, "Scripted player: no mission end within %.2f s; exiting", seconds);
+    fc::Log::Line(line);
+    return 1;
+}
+
 int RunHeadless(fc::World& world, const fc::AppOptions& options) {
     world.AddSystem<fc::Application>([](const std::string& address) {
         fc::Log::Line("Headless: not opening " + address);
@@ -88,8 +128,10 @@ int RunHeadless(fc::World& world, const fc::AppOptions& options) {
     auto& render = world.AddSystem<fc::RenderSystem>(std::make_unique<fc::NullRenderer>());
     if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
 
-    double seconds = options.seconds > 0.0 ? options.seconds : kDefaultHeadlessSeconds;
+    double fallback = options.autoplay ? kDefaultAutoplaySeconds : kDefaultHeadlessSeconds;
+    double seconds = options.seconds > 0.0 ? options.seconds : fallback;
     fc::HeadlessDriver driver(world);
+    if (options.autoplay) return RunAutoplay(world, driver, seconds);
     int frames = driver.RunSeconds(seconds, kHeadlessFrame);
     const auto& scenes = world.Scenes().LoadedScenes();
     std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
@@ -117,6 +159,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     bool shotPending = !options.screenshot.empty();
     if (!options.demo) fc::Log::Line(fc::KeyboardControls::HelpLine());
 
+    bool autoPlayerOn = false;
     fc::MainLoop loop(world);
     fc::AudioSystem* audio = world.GetSystem<fc::AudioSystem>();
     windowSystem.SetMainLoop(&loop);
@@ -124,6 +167,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
         [&] {
             // Sound stops with the game while the app is in the background.
             if (audio != nullptr && audio->Paused() != loop.Paused()) audio->SetPaused(loop.Paused());
+            if (options.autoplay && !autoPlayerOn) autoPlayerOn = AttachAutoPlayer(world);
             if (shotPending && world.GetTime().realTime >= options.screenshotAfter) {
                 render.RequestScreenshot(options.screenshot);
                 shotPending = false;

@@ -1,0 +1,71 @@
+#pragma once
+// A scripted player for headless runs: every frame it turns the kit's camera
+// to the head of the nearest live enemy soldier, holds fire while that head
+// is in sight, reloads an empty clip and, settled in cover with no head in
+// sight, leans out to the side. It plays only through the player's input
+// operations and the camera's pose; the game's rules are untouched.
+//
+// Designer fields:
+//   fires       pull the trigger at all (default true; false: a player who never shoots)
+//   aimDownSights  keep the sights up (the narrower spread of aimed shots), default true
+//   fireOnTheMove  shoot while running between cover points, default false: a
+//               point's last soldier killed before the player settles there
+//               leaves the route waiting for a next-cover call that already came
+//   leanDelay   seconds without a head in sight, settled in cover, before leaning out, 0.5 [Limit: >= 0]
+//   standUpWait seconds between stand-up presses while crouched, 0.3 [Limit: > 0.2]
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace fc {
+
+class InputControl;
+class KitPlayer;
+class KitWeapon;
+class Kestrion_AIController;
+class Kestrion_DamageManager;
+
+class AutoPlayer : public Component {
+public:
+    bool fires = true;
+    bool aimDownSights = true;
+    bool fireOnTheMove = false;
+    float leanDelay = 0.5f;
+    float standUpWait = 0.3f;
+
+    // The head aimed at last frame (empty when there was none).
+    Handle<GameObject> target;
+    // Whether that head was in sight from the camera.
+    bool targetVisible = false;
+
+protected:
+    // Late: the camera control places the camera in its late update first
+    // (late updates run in creation order, and this component is added once
+    // the player exists); the pose set here is the one the next frame's shot
+    // starts from.
+    void OnLateUpdate() override;
+
+private:
+    GameObject* FindNearestHead(Vec3 from);
+    GameObject* HeadOf(const Kestrion_AIController& soldier);
+    bool InSight(Vec3 from, const GameObject& head, const KitPlayer& player);
+    void Trigger(InputControl& input, KitWeapon* weapon, bool wanted);
+    void Release(InputControl& input);
+    void Lean(InputControl& input, bool inSight);
+    static bool Travelling(const InputControl& input);
+
+    double nextStandUp_ = 0.0;
+    float unseenTime_ = 0.0f;
+    bool leanRight_ = true;
+    // Scratch lists, kept so a frame does not allocate.
+    std::vector<Kestrion_AIController*> soldiers_;
+    std::vector<Kestrion_DamageManager*> parts_;
+    std::vector<RaycastHit> hits_;
+};
+
+}  // namespace fc
