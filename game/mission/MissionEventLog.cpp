@@ -18,7 +18,9 @@ void MissionEventLog::OnUpdate() {
         Log::Line("Mission " + std::to_string(gc->level) + " started");
     }
     if (input == nullptr) return;
-    bool settled = input->playerState == PlayerState::Cover && !input->nextPath;
+    // Past the last point the route has ended: that is the mission's end, not a point.
+    bool onRoute = input->currentPoint < static_cast<int>(input->coverPoints.size());
+    bool settled = onRoute && input->playerState == PlayerState::Cover && !input->nextPath;
     if (settled && input->currentPoint + 1 > coverReached) {
         coverReached = input->currentPoint + 1;
         Log::Line("Cover point " + std::to_string(coverReached) + " reached");

@@ -90,6 +90,7 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
     EXPECT_GT(level->headShotKilled, 0);
     EXPECT_TRUE(log.HasLine("Mission 1 started"));
     EXPECT_TRUE(log.HasLine("Cover point 3 reached"));
+    EXPECT_FALSE(log.HasLine("Cover point 4 reached")) << "the route has three points";
     EXPECT_TRUE(log.HasLine("Mission complete"));
     EXPECT_FALSE(log.HasLine("Mission failed"));
 }
