@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "bench/AllocCounter.h"
+#include "bench/GameplayBenchWorld.h"
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
 #include "engine/core/HeadlessDriver.h"
@@ -50,22 +51,13 @@ private:
 };
 
 void TestLevelFrame(benchmark::State& state) {
-    fc::Log::SetEcho(false);
-    fc::Kestrion_SoundController::ResetForNewRun();
     fc::World world;
     fc::HeadlessDriver driver(world);
-    fc::AddGameSystems(world);
-    world.Scenes().SetBuildList(fc::MakeBuildList());
-    world.Scenes().LoadScene(1);
-    driver.StepFrames(1, kFrame);  // the gameplay scene is built
+    fc::GameController& gc = fc::bench::LoadGameplayScene(world, driver, kFrame);
     // The stand-ins below are the soldiers: no wave or aircraft brings more, so
     // the measured frames are steady ones (spawns are not what this case times).
     if (fc::AircraftCR* air = fc::AircraftCR::Instance()) world.Destroy(air->GetObject());
-    if (fc::LevelHandler* level = fc::GameController::Instance()->currentLevel.Get()) {
-        for (auto& m : level->wavesManagers) {
-            if (fc::WavesManager* w = m.Get()) w->enemyTemplate = nullptr;
-        }
-    }
+    fc::bench::HoldBackWalkingWaves(gc);
     driver.RunSeconds(1.5, kFrame);  // the route has started
     for (int i = 0; i < 20; ++i) {
         fc::GameObject& soldier = world.CreateObject("Soldier");
@@ -83,7 +75,7 @@ void TestLevelFrame(benchmark::State& state) {
     // point, and the per-system lists grown to their working size.
     driver.RunSeconds(6.0, kFrame);
     // Measure while the player runs on to its next cover point.
-    fc::InputControl* input = fc::GameController::Instance()->inputControl.Get();
+    fc::InputControl* input = gc.inputControl.Get();
     input->NextDestination();
     driver.StepFrames(10, kFrame);
     uint64_t frames = 0;

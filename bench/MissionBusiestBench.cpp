@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/GameplayBenchWorld.h"
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
 #include "content/templates/EnemySoldier.h"
@@ -27,22 +28,12 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BusiestFrame(benchmark::State& state) {
-    fc::Log::SetEcho(false);
-    fc::Kestrion_SoundController::ResetForNewRun();
     fc::World world;
     fc::HeadlessDriver driver(world);
-    fc::AddGameSystems(world);
-    world.Scenes().SetBuildList(fc::MakeBuildList());
-    world.Scenes().LoadScene(1);
-    driver.StepFrames(1, kFrame);
-    fc::GameController* gc = fc::GameController::Instance();
+    fc::GameController* gc = &fc::bench::LoadGameplayScene(world, driver, kFrame);
     gc->fpsPlayer->hitPoints = 1.0e12f;  // the fight goes on for the whole window
     // Walking waves stay out: the twelve below are the soldiers on foot.
-    if (fc::LevelHandler* level = gc->currentLevel.Get()) {
-        for (auto& m : level->wavesManagers) {
-            if (fc::WavesManager* w = m.Get()) w->enemyTemplate = nullptr;
-        }
-    }
+    fc::bench::HoldBackWalkingWaves(*gc);
     fc::EnemySoldierTuning tuning;
     tuning.ammoSize = 1000000;  // keep them firing
     static const fc::Template ragdoll = fc::MakeEnemyRagdollTemplate(60.0f);

@@ -8,10 +8,6 @@
 
 namespace fc {
 
-namespace {
-constexpr double kTimeTolerance = 1e-6;  // as for routine waits
-}
-
 void DelayedCalls::Add(Component& owner, float seconds, std::function<void()> call) {
     entries_.push_back({&owner, time_.gameTime + static_cast<double>(seconds), time_.frameCount,
                         std::move(call)});

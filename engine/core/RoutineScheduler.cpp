@@ -5,12 +5,6 @@
 
 namespace fc {
 
-namespace {
-// Waits compare against sums of float frame lengths; allow for their rounding
-// so that ten 0.1 s frames end a 1 s wait.
-constexpr double kTimeTolerance = 1e-6;
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& s : slots_) {
         if (s.frame) s.frame.destroy();

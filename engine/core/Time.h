@@ -6,6 +6,10 @@
 
 namespace fc {
 
+// Timed waits, delayed calls and timed removals compare against sums of
+// float frame lengths; this slack lets ten 0.1 s frames end a 1 s wait. [s]
+inline constexpr double kTimeTolerance = 1e-6;
+
 struct Time {
     double gameTime = 0.0;       // scaled time since the world started
     float frameTime = 0.0f;      // scaled length of this frame

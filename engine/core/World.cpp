@@ -11,7 +11,6 @@ namespace fc {
 namespace {
 World* gCurrent = nullptr;
 uint64_t gNextSerial = 1;
-constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 const ObjectRegistry& RegistryOf(const Object& object) { return object.GetWorld().Registry(); }

@@ -7,7 +7,6 @@
 namespace fc {
 
 namespace {
-constexpr double kTimeTolerance = 1e-6;  // as for routine waits
 constexpr float kSmoothing = 0.2f;       // share of the new frame in the smoothed frame time
 constexpr double kStepTolerance = 1e-7;  // a step whose length is only lost to rounding still runs
 }  // namespace

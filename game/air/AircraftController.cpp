@@ -87,6 +87,19 @@ Routine AircraftController::SoldierController() {
     } while (currentState != HeliState::None);
 }
 
+// The first two steps of every sortie: leave the parking spot, then appear
+// at the launch point and fly.
+void AircraftController::TakeOff() {
+    if (currentState == HeliState::None) {
+        currentState = HeliState::RunWay;
+        return;
+    }
+    if (GameObject* start = myData->CurrentAirbase.Get()) {
+        GetTransform().SetPosition(start->transform.Position());
+    }
+    currentState = HeliState::Fly;
+}
+
 void AircraftController::BomberPass() {
     if (!myData) {
         currentState = HeliState::None;
@@ -96,13 +109,8 @@ void AircraftController::BomberPass() {
     const float dt = GetTime().frameTime;
     switch (currentState) {
         case HeliState::None:
-            currentState = HeliState::RunWay;
-            break;
         case HeliState::RunWay:
-            if (GameObject* start = myData->CurrentAirbase.Get()) {
-                GetTransform().SetPosition(start->transform.Position());
-            }
-            currentState = HeliState::Fly;
+            TakeOff();
             break;
         case HeliState::Fly:
             WingsRotation();
@@ -155,13 +163,8 @@ void AircraftController::SoldierPass() {
     }
     switch (currentState) {
         case HeliState::None:
-            currentState = HeliState::RunWay;
-            break;
         case HeliState::RunWay:
-            if (GameObject* start = myData->CurrentAirbase.Get()) {
-                GetTransform().SetPosition(start->transform.Position());
-            }
-            currentState = HeliState::Fly;
+            TakeOff();
             break;
         case HeliState::Fly:
             HeliFly();

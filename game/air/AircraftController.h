@@ -104,6 +104,7 @@ class AircraftController : public Component {
   private:
     Routine BomberController();
     Routine SoldierController();
+    void TakeOff();
     void BomberPass();
     void SoldierPass();
     void HeliFly();
