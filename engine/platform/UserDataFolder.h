@@ -5,6 +5,11 @@
 // environment variable FC_PREFS_DIR, then the platform's per-user folder
 // ($XDG_DATA_HOME/ForwardCover/forward-cover/ on Linux, the app's internal
 // storage on Android). Empty when none can be found.
+//
+// Only the platform's folder is created here, owner-only (0700 for each
+// missing level; existing ones keep their modes). A folder given on the
+// command line or in the environment is returned as it is: the preferences
+// store creates it, owner-only, if it is missing.
 
 #include <string>
 
