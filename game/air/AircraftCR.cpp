@@ -64,14 +64,20 @@ void AircraftCR::DropSoldiers(int soldier) {
                      GetTime().gameTime);
     AircraftController* craft = GetAttackerAircraft(AircraftType::Heli);
     _aircraftController = craft;
-    if (craft == nullptr) return;
+    if (craft == nullptr) {
+        ReportLostSoldiers(soldier, "no idle helicopter");
+        return;
+    }
     if (Kestrion_SoundController* sound = Kestrion_SoundController::Instance()) {
         sound->PlaySound(SoundType::Warning);
     }
     currentAircraft->weapon = AircraftWeapons::Soldiers;
     currentAircraft->maxSoldier = soldier;
     currentAircraft->soldierTemplate = soldierTemplate;
-    if (!PrepareSortie(*craft)) return;
+    if (!PrepareSortie(*craft)) {
+        ReportLostSoldiers(soldier, "the helicopter has no target point");
+        return;
+    }
     Launch(*craft);
 }
 
@@ -101,15 +107,24 @@ void AircraftCR::Launch(AircraftController& craft) {
     craft.Attack();
 }
 
-void AircraftCR::ReportLostSoldiers(int count) {
+void AircraftCR::ReportLostSoldiers(int count, const std::string& why) {
     if (count <= 0) return;
     GameController* gc = GameController::Instance();
     LevelHandler* level = gc != nullptr ? gc->currentLevel.Get() : nullptr;
-    WavesManager* waves = level != nullptr ? level->currentWaveManager.Get() : nullptr;
-    if (waves == nullptr) return;
-    Log::Line("AircraftCR: helicopter found no ground; " + std::to_string(count) +
-              " soldiers lost to the wave");
-    for (int n = 0; n < count; ++n) waves->OnEnemyDead();
+    Handle<WavesManager> wave =
+        level != nullptr ? level->currentWaveManager : Handle<WavesManager>();
+    if (!wave) return;
+    // A drop is asked for from inside the wave's first pass, while the level is
+    // still starting that wave: kills counted there would start new passes that
+    // ask for the drop again, or hand the cover point over before the level has
+    // advanced. Next frame the wave stands on its own.
+    CallAfter(0.0f, [wave, count, why] {
+        WavesManager* waves = wave.Get();
+        if (waves == nullptr || !waves->GetObject().ActiveInHierarchy()) return;
+        Log::Line("AircraftCR: " + why + "; " + std::to_string(count) +
+                  " soldiers lost to the wave");
+        for (int n = 0; n < count; ++n) waves->OnEnemyDead();
+    });
 }
 
 int AircraftCR::CurrentWaveIndex() {

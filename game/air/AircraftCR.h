@@ -10,6 +10,12 @@
 // the moment of the call. With no entry at i the launch does not proceed: one
 // error line, the aircraft stays parked (the warning has already sounded).
 //
+// Soldiers that will never arrive are written off: a helicopter drop that
+// cannot fly (no idle helicopter, no target point) and a helicopter that
+// finds no ground both report the soldiers they owe as killed in the current
+// wave (the wave that asked for them), once, with one line:
+//   "AircraftCR: <why>; N soldiers lost to the wave"
+//
 // Designer-set fields (scene), units and defaults:
 //   aircrafts        aircraft templates, used in turn; each carries an AircraftController
 //   bombTemplate     the jets' bomb
@@ -21,6 +27,7 @@
 //   targetPoints     attack points, indexed by the level's wave index
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,8 +67,10 @@ class AircraftCR : public Component {
     // A helicopter brings `soldier` soldiers to the current cover point.
     void DropSoldiers(int soldier);
     // Counts `count` soldiers that will never arrive as killed in the current
-    // wave (the kill steps of the wave manager, once per soldier).
-    void ReportLostSoldiers(int count);
+    // wave (the kill steps of the wave manager, once per soldier), on the next
+    // frame; `why` is the reason the line gives. Nothing for a count of 0 or
+    // less, without a current wave, or if that wave is retired by then.
+    void ReportLostSoldiers(int count, const std::string& why);
 
   protected:
     void OnCreate() override { AddAircraftForce(); }

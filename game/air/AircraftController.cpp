@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/air/AircraftCR.h"
@@ -50,12 +52,21 @@ void AircraftController::SetTarget() {
 bool AircraftController::RayCastHit() {
     ray.origin = GetTransform().Position();
     ray.direction = -GetTransform().Up();
+    hit.reset();
     PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
-    if (physics == nullptr) {
-        hit.reset();
-        return false;
+    if (physics == nullptr) return false;
+    probeHits_.clear();
+    physics->RaycastAll(ray.origin, ray.direction, hitDistance, hitMask, probeHits_);
+    // Nearest first. Anything with a rigid body moves (a bomb released over the
+    // same point, soldiers, debris): settling on it would leave the helicopter
+    // hanging in the air and the commandos falling from there.
+    for (const RaycastHit& h : probeHits_) {
+        const Collider* c = h.collider.Get();
+        if (c != nullptr && c->IsStaticGeometry()) {
+            hit = h;
+            break;
+        }
     }
-    hit = physics->Raycast(ray.origin, ray.direction, hitDistance, hitMask);
     return hit.has_value();
 }
 
@@ -210,6 +221,9 @@ void AircraftController::HeliAttack() {
         CheckNoGround();
         return;
     }
+    // Found ground after the soldiers were written off: they are counted
+    // already, so none drops and the helicopter leaves.
+    if (lostReported_) isDone = true;
     const float now = Now();
     if (!(now > currentWaitTime || isDone)) return;
     if (isDone) {
@@ -246,6 +260,7 @@ void AircraftController::DropOneSoldier() {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%02d", currentSoldier);
             soldier.name = std::string("Commando") + suffix;
+            LogDrop(soldier);
         }
     }
     currentWaitTime = Now() + waitTime;
@@ -257,7 +272,16 @@ void AircraftController::CheckNoGround() {
     if (lostReported_ || Now() - descentStart_ < noGroundLimit) return;
     lostReported_ = true;
     const int owed = std::max(0, myData->maxSoldier - currentSoldier);
-    if (AircraftCR* director = AircraftCR::Instance()) director->ReportLostSoldiers(owed);
+    if (AircraftCR* director = AircraftCR::Instance()) {
+        director->ReportLostSoldiers(owed, "helicopter found no ground");
+    }
+}
+
+void AircraftController::LogDrop(const GameObject& soldier) const {
+    if (!hit) return;
+    char height[32];
+    std::snprintf(height, sizeof height, "%.1f", soldier.transform.Position().y - hit->point.y);
+    Log::Line("Helicopter dropped " + soldier.name + " " + height + " m above ground");
 }
 
 void AircraftController::HeliLand() {

@@ -9,10 +9,19 @@
 //                        probe finds ground within hitDistance, hover, lower
 //                        the rope, drop the soldiers one by one, reel in, leave
 //
+// The hover probe is held only by ground and level geometry: colliders on
+// hitMask's layers that carry no rigid body (Collider::IsStaticGeometry). A
+// falling bomb, a ragdoll, the player or debris below is looked through.
+//
 // A helicopter that never finds ground hovers at the attack point for the
 // rest of the scene. So that its cover point can still be cleared, once it
 // has searched for noGroundLimit seconds the director reports the soldiers it
 // owes as lost to the current wave (once per sortie); it goes on hovering.
+// If it finds ground after that (the shared record's attack point moved) it
+// drops nobody, since its soldiers are already counted, and leaves.
+//
+// Each soldier dropped writes one line with its height above the ground the
+// probe found: "Helicopter dropped Commando00 4.0 m above ground".
 //
 // Designer-set fields (template), units and defaults:
 //   type               None; F16 or Heli, the director chooses by it
@@ -24,7 +33,8 @@
 //   waitTime           2 s before the first soldier, between soldiers, after the last
 //   scaleLimit         4, the rope's full y scale
 //   ropeDropPickSpeed  0.1, change of the rope's y scale per frame (not per second)
-//   hitMask            ground layers of the hover probe
+//   hitMask            layers the hover probe looks at (only colliders
+//                      without a rigid body count as ground)
 //   hitDistance        5 units, length of the hover probe
 //   noGroundLimit      30 s of descent without ground before the owed
 //                      soldiers are reported lost [Limit: > 0]
@@ -86,7 +96,7 @@ class AircraftController : public Component {
     float scaleLimit = 4.0f;
     float ropeDropPickSpeed = 0.1f;
     Ray ray;
-    std::optional<RaycastHit> hit;
+    std::optional<RaycastHit> hit;  // the ground the probe found last, if any
     uint32_t hitMask = kAllLayers;
     float hitDistance = 5.0f;
     bool isHit = false;  // the probe found ground: the helicopter holds its position
@@ -112,6 +122,7 @@ class AircraftController : public Component {
     void HeliLand();
     void DropOneSoldier();
     void CheckNoGround();
+    void LogDrop(const GameObject& soldier) const;
     void ReleaseBomb();
     // Moves by the share t of the way to `goal` (t clamped to [0, 1]).
     void MoveToward(Vec3 goal, float t);
@@ -123,8 +134,9 @@ class AircraftController : public Component {
     void Park();
     float Now() const;
 
-    float descentStart_ = 0.0f;  // game time the descent began [s]
-    bool lostReported_ = false;  // owed soldiers reported lost in this sortie
+    float descentStart_ = 0.0f;          // game time the descent began [s]
+    bool lostReported_ = false;          // owed soldiers reported lost in this sortie
+    std::vector<RaycastHit> probeHits_;  // scratch of RayCastHit
 };
 
 }  // namespace fc

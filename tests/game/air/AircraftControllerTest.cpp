@@ -1,10 +1,15 @@
 // Flight of one sortie: the jet's run and bomb, the helicopter's rope,
-// drops and departure, and the helicopter that never finds ground.
+// drops and departure, what the helicopter takes for ground, and the
+// helicopter that never finds ground.
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
+#include <string>
 
+#include "content/templates/DamageTemplates.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/mission/WavesManager.h"
 #include "tests/game/air/AirFixture.h"
 
@@ -187,6 +192,87 @@ INSTANTIATE_TEST_SUITE_P(Drops, HelicopterDropTest,
                              return std::string(p.param.name);
                          });
 
+// Something below the point where the helicopter starts its descent.
+struct BelowCase {
+    const char* name;
+    void (*place)(World& world, Vec3 below);  // `below`: 2 m under the arriving helicopter
+    float groundTop;  // the top of what the helicopter should settle over [m]
+};
+
+void PrintTo(const BelowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HelicopterProbeTest : public AircraftControllerTest,
+                            public ::testing::WithParamInterface<BelowCase> {};
+
+TEST_P(HelicopterProbeTest, SettlesAboveGroundOrLevelGeometryOnlyAndDropsFromThere) {
+    const BelowCase c = GetParam();
+    AddGround({0, -0.5f, 60}, {100, 1, 100});
+    AircraftCR& cr = MakeLine({0.0f, 0.0f, 60.0f}, {0.0f, 40.0f, 120.0f});
+    LogCapture log;
+    cr.DropSoldiers(2);
+    AircraftController* heli = cr._aircraftController.Get();
+    ASSERT_NE(heli, nullptr);
+    ASSERT_GT(StepUntil([&] { return heli->currentState == HeliState::Attack; }, 400), 0);
+    ASSERT_EQ(heli->GetTransform().Position(), Vec3(0.0f, 40.0f, 60.0f));
+    c.place(world, {0.0f, 38.0f, 60.0f});
+
+    ASSERT_GT(StepUntil([&] { return heli->isHit; }, 1000), 0);
+    const float hover = heli->GetTransform().Position().y;
+    // The probe runs before the pass's move: one more step (0.12 m) after the hit.
+    EXPECT_LT(hover - c.groundTop, heli->hitDistance);
+    EXPECT_GT(hover - c.groundTop, heli->hitDistance - 0.25f);
+    ASSERT_TRUE(heli->hit.has_value());
+    EXPECT_TRUE(heli->hit->collider->IsStaticGeometry());
+
+    ASSERT_GT(StepUntil([&] { return heli->currentSoldier == 1; }, 400), 0);
+    GameObject* first = heli->enemy.Get();
+    ASSERT_NE(first, nullptr);
+    const float dropHeight = first->transform.Position().y - c.groundTop;
+    EXPECT_NEAR(dropHeight, heli->hitDistance - 1.0f, 0.2f) << "from the rope, 1 m below the body";
+    EXPECT_EQ(heli->GetTransform().Position().y, hover) << "it holds its height";
+    char line[96];
+    std::snprintf(line, sizeof line, "Helicopter dropped Commando00 %.1f m above ground",
+                  dropHeight);
+    EXPECT_EQ(log.CountLine(line), 1u);
+    ASSERT_GT(
+        StepUntil([&] { return heli->currentSoldier == 0 && !heli->GetObject().ActiveSelf(); },
+                  2000),
+        0);
+    EXPECT_EQ(Commandos().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Below, HelicopterProbeTest,
+    ::testing::Values(
+        // The jet's real bomb, released just under the helicopter: it falls
+        // ahead of it, hits the ground and goes off in a debris burst.
+        BelowCase{"FallingBomb",
+                  [](World& world, Vec3 below) {
+                      world.Instantiate(BombTemplate(), below, IdentityRotation());
+                  },
+                  0.0f},
+        // A kinematic body (the player's capsule carries one) parked under the
+        // helicopter.
+        BelowCase{"KinematicBody",
+                  [](World& world, Vec3 below) {
+                      GameObject& o = world.CreateObject("Body");
+                      o.transform.SetPosition(below);
+                      o.AddComponent<RigidBody>().isKinematic = true;
+                      o.AddComponent<CapsuleCollider>();
+                  },
+                  0.0f},
+        // Level geometry other than the ground still holds it.
+        BelowCase{"BuildingRoof",
+                  [](World& world, Vec3 below) {
+                      GameObject& o = world.CreateObject("Building");
+                      o.transform.SetPosition({below.x, 6.0f, below.z});
+                      o.AddComponent<BoxCollider>().size = {10.0f, 12.0f, 10.0f};
+                  },
+                  12.0f}),
+    [](const ::testing::TestParamInfo<BelowCase>& p) { return std::string(p.param.name); });
+
 TEST_F(AircraftControllerTest, HelicopterApproachClosesAShareThenFliesAtHalfSpeed) {
     AddGround({0, -0.5f, 100}, {100, 1, 250});
     AircraftCR& cr = MakeLine({0.0f, 0.0f, 100.0f}, {0.0f, 40.0f, 200.0f});
@@ -245,6 +331,50 @@ TEST_F(AircraftControllerTest, HelicopterWithoutGroundHoversAndTheWaveCountsItsS
     EXPECT_EQ(heli->currentSoldier, 0);
     EXPECT_EQ(heli->GetTransform().Position(), cr.targetPoints[0]->transform.Position());
     EXPECT_GT(world.GetTime().gameTime - hoverFrom, 60.0);
+}
+
+TEST_F(AircraftControllerTest, HelicopterThatFindsGroundAfterItsSoldiersWereWrittenOffDropsNone) {
+    // The first target point lies over a pit; ground only under the second,
+    // which the walking wave's bombing run makes the shared attack point.
+    AddGround({0, -2.5f, 90}, {20, 1, 20});
+    GameObject& wavesObject = world.CreateObject("Waves");
+    wavesObject.SetActive(false);
+    WavesManager& waves = wavesObject.AddComponent<WavesManager>();
+    waves.wavesEnemy = {3, 1};  // no enemy template: the walker is only counted
+    level->wavesManagers = {waves};
+    AirAttackOptions options;
+    options.directorPosition = {-50.0f, 40.0f, -50.0f};
+    options.startAirbase = {0.0f, 40.0f, 0.0f};
+    options.endAirbase = {0.0f, 40.0f, 120.0f};
+    options.aircraftSpeed = 60.0f;
+    AircraftCR& cr = MakeDirector({{0.0f, 0.0f, 60.0f}, {0.0f, 0.0f, 90.0f}}, options);
+    Step(1);
+    LogCapture log;
+    level->OnLevelStart();
+    AircraftController* heli = cr._aircraftController.Get();
+    ASSERT_NE(heli, nullptr);
+    ASSERT_EQ(heli->type, AircraftType::Heli);
+
+    ASSERT_GT(StepUntil([&] { return waves.totalKilledEnemy == 3; }, 3000), 0);
+    EXPECT_FALSE(heli->isHit);
+    EXPECT_EQ(log.CountLine("AircraftCR: helicopter found no ground; 3 soldiers lost to the wave"),
+              1u);
+    ASSERT_GT(StepUntil([&] { return waves.currentWave == 2; }, 100), 0) << "the walking wave";
+    EXPECT_EQ(heli->myData->AttackObj, cr.targetPoints[1]) << "the bombing run moved the point";
+
+    ASSERT_GT(StepUntil([&] { return heli->isHit; }, 1000), 0);
+    ASSERT_GT(StepUntil([&] { return !heli->GetObject().ActiveSelf(); }, 1000), 0)
+        << "it leaves and parks";
+    EXPECT_EQ(Commandos().size(), 0u) << "no soldier counted twice";
+    EXPECT_EQ(heli->currentSoldier, 0);
+    EXPECT_TRUE(wavesObject.ActiveSelf()) << "the walker is still alive";
+
+    waves.OnEnemyDead();
+    Step(2);
+    EXPECT_FALSE(wavesObject.ActiveSelf()) << "the cover point completes";
+    EXPECT_EQ(level->levelKilledEnemies, 4);
+    EXPECT_EQ(log.CountLine("AircraftCR: helicopter found no ground; 3 soldiers lost to the wave"),
+              1u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Wave managers: wave order and timing, the helicopter and jet calls, the
 // hand-over, enemy positions, and cover points joining the route.
+#include <ostream>
+
 #include "MissionFixture.h"
+#include "game/air/AircraftController.h"
 
 namespace fc::test {
 namespace {
@@ -13,7 +16,7 @@ protected:
           }) {
         GameObject& gcObject = world.CreateObject("GameController");
         gc = &gcObject.AddComponent<GameController>();
-        world.CreateObject("Air").AddComponent<AircraftCR>();
+        AddDirector();
         GameObject& levelObject = world.CreateObject("Level");
         level = &levelObject.AddComponent<LevelHandler>();
         spawn = &world.CreateObject("Spawn", &levelObject.transform);
@@ -36,6 +39,24 @@ protected:
         return m;
     }
 
+    // A director with one helicopter and one target point. Without physics the
+    // helicopter never finds ground, so its soldiers never come: the tests
+    // stand in for them with OnEnemyDead, well within its no-ground limit.
+    void AddDirector() {
+        world.BeginBuild(world.Scenes().ActiveScene());
+        GameObject& o = world.CreateObject("Air");
+        air = &o.AddComponent<AircraftCR>();
+        air->aircrafts = {&helicopter};
+        air->totalForce = 1;
+        air->aircraftSpeed = 60.0f;
+        GameObject& start = world.CreateObject("Start", &o.transform);
+        start.transform.SetPosition({0.0f, 40.0f, -100.0f});
+        air->startAirbases = start;
+        air->endAirbases = start;
+        air->targetPoints = {world.CreateObject("Target", &o.transform)};
+        world.EndBuild();
+    }
+
     // Kills one live soldier the way a dying soldier reports it.
     void Kill(WavesManager& m) {
         for (auto& e : m.enemies) {
@@ -48,7 +69,11 @@ protected:
     }
 
     Template soldier;
+    Template helicopter{"Helicopter", [](GameObject& root) {
+                            root.AddComponent<AircraftController>().type = AircraftType::Heli;
+                        }};
     GameController* gc = nullptr;
+    AircraftCR* air = nullptr;
     LevelHandler* level = nullptr;
     GameObject* spawn = nullptr;
 };
@@ -130,6 +155,68 @@ TEST_F(WavesTest, SingleWaveAndEmptyWaveList) {
     EXPECT_FALSE(none.GetObject().ActiveSelf()) << "which hands over on its first pass, a frame on";
     EXPECT_EQ(level->currentWaveIndex, 2);
 }
+
+struct LostDropCase {
+    const char* name;
+    bool helicopterBusy;  // the only helicopter is still out on a sortie
+    bool noTargetPoint;
+    const char* line;
+};
+
+void PrintTo(const LostDropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostDropTest : public WavesTest, public ::testing::WithParamInterface<LostDropCase> {};
+
+TEST_P(LostDropTest, ADropThatCannotFlyCountsItsSoldiersLostOnceAndThePointCompletes) {
+    const LostDropCase c = GetParam();
+    WavesManager& m = AddManager({3, 2});
+    WavesManager& next = AddManager({1});
+    AircraftController* heli = air->aircraftController.at(0).Get();
+    ASSERT_NE(heli, nullptr);
+    heli->GetObject().SetActive(c.helicopterBusy);
+    if (c.noTargetPoint) air->targetPoints.clear();
+    driver.StepFrames(1, kFrame);
+    LogCapture log;
+    level->OnLevelStart();
+    EXPECT_EQ(m.totalKilledEnemy, 0) << "counted a frame later, not inside the level's start";
+    EXPECT_EQ(level->currentWaveIndex, 1);
+
+    driver.StepFrames(1, kFrame);
+    EXPECT_EQ(m.totalKilledEnemy, 3);
+    EXPECT_EQ(log.CountLine(c.line), 1u);
+    EXPECT_EQ(m.enemies.size(), 1u) << "the walking wave comes as if they had died";
+    driver.RunSeconds(2.0, kFrame);
+    Kill(m);
+    Kill(m);
+    EXPECT_FALSE(m.GetObject().ActiveSelf()) << "the cover point completes";
+    EXPECT_EQ(level->levelKilledEnemies, 5);
+    EXPECT_TRUE(next.GetObject().ActiveSelf());
+    EXPECT_EQ(heli->GetObject().ActiveSelf(), c.helicopterBusy) << "nothing took off";
+
+    // The next point's drop cannot fly either and is written off the same way.
+    driver.StepFrames(1, kFrame);
+    EXPECT_FALSE(next.GetObject().ActiveSelf());
+    EXPECT_EQ(level->levelKilledEnemies, 6);
+    EXPECT_EQ(CallRecord::Names(),
+              (std::vector<std::string>{"AircraftCR.DropSoldiers(3)", "AircraftCR.Attack()",
+                                        "AircraftCR.DropSoldiers(1)"}))
+        << "each point asks for its drop once";
+    driver.RunSeconds(1.0, kFrame);
+    EXPECT_EQ(log.CountLine(c.line), 1u) << "once";
+    EXPECT_EQ(level->levelKilledEnemies, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, LostDropTest,
+    ::testing::Values(
+        LostDropCase{"NoIdleHelicopter", true, false,
+                     "AircraftCR: no idle helicopter; 3 soldiers lost to the wave"},
+        LostDropCase{
+            "NoTargetPoint", false, true,
+            "AircraftCR: the helicopter has no target point; 3 soldiers lost to the wave"}),
+    [](const ::testing::TestParamInfo<LostDropCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WavesTest, PositionsAreHandedOutFromEntryOneAndNeverTwice) {
     WavesManager& m = AddManager({3});
