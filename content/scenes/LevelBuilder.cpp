@@ -115,9 +115,7 @@ LevelHandler& BuildTree(World& world, const LevelData& level, Transform* parent,
     GameObject& root = world.CreateObject(level.name.empty() ? "Level" : level.name, parent);
     root.SetActive(false);
     LevelHandler& handler = root.AddComponent<LevelHandler>();
-    NavMeshSurface& surface = root.AddComponent<NavMeshSurface>();
-    surface.settings.agentRadius = kLevelAgentRadius;
-    surface.settings.agentHeight = kLevelAgentHeight;
+    root.AddComponent<NavMeshSurface>().settings = LevelNavMeshSettings();
 
     handler.playerStartPos = MakePose(world, "PlayerStart", level.playerStart, root.transform);
     BuildGeometry(world, level, root.transform);
@@ -135,6 +133,13 @@ LevelHandler& BuildTree(World& world, const LevelData& level, Transform* parent,
 }
 
 }  // namespace
+
+NavMeshSettings LevelNavMeshSettings() {
+    NavMeshSettings settings;
+    settings.agentRadius = kLevelAgentRadius;
+    settings.agentHeight = kLevelAgentHeight;
+    return settings;
+}
 
 LevelHandler& BuildLevel(World& world, const LevelData& level, Transform* parent,
                          TemplateRef enemyTemplate) {

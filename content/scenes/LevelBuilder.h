@@ -25,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
+#include "engine/nav/NavMeshSettings.h"
 
 namespace fc {
 
@@ -35,6 +36,10 @@ class World;
 // Agent size the level's navigation mesh is built for. [metres]
 inline constexpr float kLevelAgentRadius = 0.4f;
 inline constexpr float kLevelAgentHeight = 1.8f;
+
+// The settings of every level's navigation mesh (the agent size above, the
+// default resolution).
+NavMeshSettings LevelNavMeshSettings();
 
 // Builds the tree (inside a build of its own unless one is running, so no
 // hook runs before every field is set). `enemyTemplate` goes to every wave

@@ -1,19 +1,61 @@
 #include "content/scenes/LevelLoader.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cfloat>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/scenes/LevelBuilder.h"
+#include "content/scenes/LevelLoaderJson.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 
 namespace fc {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// The values a number field may take once read as a double. The checks run
+// before the conversion to float, so nothing becomes infinity on the way.
+struct Range {
+    double low;
+    double high;
+    bool aboveLow;        // `low` itself is outside (box edges)
+    const char* unit;     // appended to the limits in messages
+    const char* wording;  // replaces "from low to high" when set
+};
+
+constexpr Range kCoordinate{-kLevelMaxCoordinate, kLevelMaxCoordinate, false, " m", nullptr};
+constexpr Range kEdge{0.0, kLevelMaxBoxEdge, true, " m", nullptr};
+constexpr Range kYaw{-kLevelMaxYaw, kLevelMaxYaw, false, " degrees", nullptr};
+constexpr Range kChannel{0.0, 1.0, false, "", nullptr};
+// The priority's own rule is checked with the whole route (CheckPriorities).
+constexpr Range kAnyFloat{-FLT_MAX, FLT_MAX, false, "", "that fits a float"};
+
+std::string Show(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+bool InRange(double v, const Range& r) {
+    return (r.aboveLow ? v > r.low : v >= r.low) && v <= r.high;  // false for NaN
+}
+
+std::string Expected(const Range& r) {
+    if (r.wording != nullptr) return r.wording;
+    if (r.aboveLow) return "above " + Show(r.low) + " and at most " + Show(r.high) + r.unit;
+    return "from " + Show(r.low) + " to " + Show(r.high) + r.unit;
+}
+
+std::string At(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 // Collects messages while walking one file; every check reports and moves on,
 // so a designer sees all faults of a file at once.
@@ -26,7 +68,6 @@ class LevelReader {
         errors_.push_back(file_ + ": " + path + ": " + message);
     }
 
-    // The member `key` of `obj`; a missing required member is reported.
     // Reports members `obj` has beyond `known`: a misspelt optional field would
     // otherwise be dropped without a word and its default used.
     void OnlyKnown(const Json& obj, const std::string& path,
@@ -38,6 +79,7 @@ class LevelReader {
         }
     }
 
+    // The member `key` of `obj`; a missing required member is reported.
     const Json* Member(const Json& obj, const char* key, const std::string& path, bool required) {
         auto it = obj.find(key);
         if (it != obj.end()) return &*it;
@@ -56,26 +98,41 @@ class LevelReader {
         return v;
     }
 
-    const Json* Array(const Json& obj, const char* key, const std::string& path,
-                      bool required = true) {
+    // An array of at most `maxCount` entries.
+    const Json* Array(const Json& obj, const char* key, const std::string& path, bool required,
+                      size_t maxCount) {
         const Json* v = Member(obj, key, path, required);
         if (v == nullptr) return nullptr;
         if (!v->is_array()) {
             Fail(path, "expected an array");
             return nullptr;
         }
+        if (v->size() > maxCount) {
+            Fail(path, "expected at most " + std::to_string(maxCount) + " entries, found " +
+                           std::to_string(v->size()));
+            return nullptr;
+        }
         return v;
     }
 
-    void Number(const Json& obj, const char* key, const std::string& path, float& out,
-                bool required) {
-        const Json* v = Member(obj, key, path, required);
-        if (v == nullptr) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    // True (with `out` set) when `v` is a number within `range`.
+    bool Checked(const Json& v, const std::string& path, const Range& range, float& out) {
+        if (!v.is_number()) {
             Fail(path, "expected a number");
-            return;
+            return false;
         }
-        out = v->get<float>();
+        const double d = v.get<double>();
+        if (!InRange(d, range)) {
+            Fail(path, "expected a number " + Expected(range) + ", found " + Show(d));
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+
+    void Number(const Json& obj, const char* key, const std::string& path, float& out,
+                bool required, const Range& range) {
+        if (const Json* v = Member(obj, key, path, required)) Checked(*v, path, range, out);
     }
 
     void Flag(const Json& obj, const char* key, const std::string& path, bool& out) {
@@ -98,35 +155,32 @@ class LevelReader {
         out = v->get<std::string>();
     }
 
-    // An array of `count` finite numbers (count 3 or 4; `allowShort` also takes 3 of 4).
+    // An array of `count` numbers within `range` (count 3 or 4; `allowShort`
+    // also takes 3 of 4). A number out of range is named by its index.
     bool Numbers(const Json& v, const std::string& path, float* out, size_t count,
-                 bool allowShort = false) {
+                 const Range& range, bool allowShort = false) {
         const bool sizeOk =
             v.is_array() && (v.size() == count || (allowShort && v.size() == count - 1));
         bool ok = sizeOk;
-        for (size_t i = 0; ok && i < v.size(); ++i) {
-            ok = v[i].is_number() && std::isfinite(v[i].get<double>());
-        }
+        for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
         if (!ok) {
             Fail(path, allowShort ? "expected an array of " + std::to_string(count - 1) + " or " +
                                         std::to_string(count) + " numbers"
                                   : "expected an array of " + std::to_string(count) + " numbers");
             return false;
         }
-        for (size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
-        return true;
+        for (size_t i = 0; i < v.size(); ++i) ok = Checked(v[i], At(path, i), range, out[i]) && ok;
+        return ok;
     }
 
-    void Position(const Json& obj, const char* key, const std::string& path, Vec3& out,
-                  bool required = true) {
-        const Json* v = Member(obj, key, path, required);
-        if (v != nullptr) Numbers(*v, path, &out.x, 3);
+    void Position(const Json& obj, const char* key, const std::string& path, Vec3& out) {
+        if (const Json* v = Member(obj, key, path, true)) Numbers(*v, path, &out.x, 3, kCoordinate);
     }
 
     void ReadPose(const Json& obj, const std::string& path, LevelData::Pose& out) {
         OnlyKnown(obj, path, {"position", "yaw"});
         Position(obj, "position", path + ".position", out.position);
-        Number(obj, "yaw", path + ".yaw", out.yaw, false);
+        Number(obj, "yaw", path + ".yaw", out.yaw, false, kYaw);
     }
 
     void ReadPoseMember(const Json& obj, const char* key, const std::string& path,
@@ -153,28 +207,40 @@ class LevelReader {
                   {"position", "yaw", "prorityIndex", "isSlideOffset", "isJump", "leftCover",
                    "rightCover"});
         Position(v, "position", path + ".position", out.pose.position);
-        Number(v, "yaw", path + ".yaw", out.pose.yaw, false);
-        Number(v, "prorityIndex", path + ".prorityIndex", out.prorityIndex, true);
+        Number(v, "yaw", path + ".yaw", out.pose.yaw, false, kYaw);
+        Number(v, "prorityIndex", path + ".prorityIndex", out.prorityIndex, true, kAnyFloat);
         Flag(v, "isSlideOffset", path + ".isSlideOffset", out.isSlideOffset);
         Flag(v, "isJump", path + ".isJump", out.isJump);
         ReadSide(v, "leftCover", path + ".leftCover", out.leftCover);
         ReadSide(v, "rightCover", path + ".rightCover", out.rightCover);
     }
 
-    void ReadWaves(const Json& obj, const std::string& path, std::vector<int>& out) {
-        const Json* v = Array(obj, "wavesEnemy", path);
-        if (v == nullptr) return;
-        for (size_t i = 0; i < v->size(); ++i) {
-            const Json& n = (*v)[i];
-            const std::string at = path + "[" + std::to_string(i) + "]";
-            if (!n.is_number_integer()) {
-                Fail(at, "expected a whole number");
-            } else if (n.get<int64_t>() < 0 || n.get<int64_t>() > 1000) {
-                Fail(at, "expected 0 to 1000 soldiers, found " + n.dump());
-            } else {
-                out.push_back(n.get<int>());
-            }
+    // One entry of wavesEnemy. Entry 0 is the helicopter wave: with 0 soldiers
+    // no one arrives, so no kill ever calls the walking waves and the cover
+    // point waits for ever.
+    void ReadWave(const Json& n, const std::string& at, bool first, std::vector<int>& out) {
+        if (!n.is_number_integer()) {
+            Fail(at, "expected a whole number");
+            return;
         }
+        const bool tooLarge = n.is_number_unsigned() ? n.get<uint64_t>() > kLevelMaxSoldiersPerWave
+                                                     : n.get<int64_t>() > kLevelMaxSoldiersPerWave;
+        if (tooLarge || (!n.is_number_unsigned() && n.get<int64_t>() < 0)) {
+            Fail(at, "expected 0 to " + std::to_string(kLevelMaxSoldiersPerWave) +
+                         " soldiers, found " + n.dump());
+        } else if (first && n.get<int64_t>() == 0) {
+            Fail(at, "expected 1 to " + std::to_string(kLevelMaxSoldiersPerWave) +
+                         " soldiers in the first wave, found 0 (it comes by helicopter; "
+                         "an empty one never arrives and the cover point is never cleared)");
+        } else {
+            out.push_back(static_cast<int>(n.get<int64_t>()));
+        }
+    }
+
+    void ReadWaves(const Json& obj, const std::string& path, std::vector<int>& out) {
+        const Json* v = Array(obj, "wavesEnemy", path, true, kLevelMaxWaves);
+        if (v == nullptr) return;
+        for (size_t i = 0; i < v->size(); ++i) ReadWave((*v)[i], At(path, i), i == 0, out);
         if (v->empty()) Fail(path, "expected at least one wave");
     }
 
@@ -186,15 +252,14 @@ class LevelReader {
         OnlyKnown(v, path, {"wavesEnemy", "spawnPoint", "enemyPositions"});
         ReadWaves(v, path + ".wavesEnemy", out.wavesEnemy);
         ReadPoseMember(v, "spawnPoint", path + ".spawnPoint", out.spawnPoint);
-        const Json* points = Array(v, "enemyPositions", path + ".enemyPositions");
+        const std::string at = path + ".enemyPositions";
+        const Json* points = Array(v, "enemyPositions", at, true, kLevelMaxEnemyPositions);
         if (points == nullptr) return;
-        if (points->empty()) Fail(path + ".enemyPositions", "expected at least one position");
+        if (points->empty()) Fail(at, "expected at least one position");
         for (size_t i = 0; i < points->size(); ++i) {
             Vec3 p{0.0f};
-            if (Numbers((*points)[i], path + ".enemyPositions[" + std::to_string(i) + "]", &p.x,
-                        3)) {
+            if (Numbers((*points)[i], At(at, i), &p.x, 3, kCoordinate))
                 out.enemyPositions.push_back(p);
-            }
         }
     }
 
@@ -206,26 +271,21 @@ class LevelReader {
         OnlyKnown(v, path, {"name", "position", "size", "yaw", "color"});
         Text(v, "name", path + ".name", out.name);
         Position(v, "position", path + ".position", out.position);
-        if (const Json* s = Member(v, "size", path + ".size", true)) {
-            if (Numbers(*s, path + ".size", &out.size.x, 3) &&
-                !(out.size.x > 0.0f && out.size.y > 0.0f && out.size.z > 0.0f)) {
-                Fail(path + ".size", "every edge must be above 0");
-            }
-        }
-        Number(v, "yaw", path + ".yaw", out.yaw, false);
+        if (const Json* s = Member(v, "size", path + ".size", true))
+            Numbers(*s, path + ".size", &out.size.x, 3, kEdge);
+        Number(v, "yaw", path + ".yaw", out.yaw, false, kYaw);
         out.color = Vec4(0.7f, 0.7f, 0.7f, 1.0f);
         if (const Json* c = Member(v, "color", path + ".color", false))
-            Numbers(*c, path + ".color", &out.color.x, 4, true);
+            Numbers(*c, path + ".color", &out.color.x, 4, kChannel, true);
     }
 
     template <class T, class ReadFn>
     void ReadList(const Json& obj, const char* key, const std::string& path, std::vector<T>& out,
-                  bool required, ReadFn read) {
-        const Json* list = Array(obj, key, path, required);
+                  bool required, size_t maxCount, ReadFn read) {
+        const Json* list = Array(obj, key, path, required, maxCount);
         if (list == nullptr) return;
         out.resize(list->size());
-        for (size_t i = 0; i < list->size(); ++i)
-            read((*list)[i], path + "[" + std::to_string(i) + "]", out[i]);
+        for (size_t i = 0; i < list->size(); ++i) read((*list)[i], At(path, i), out[i]);
     }
 
     void ReadGeometry(const Json& root, LevelData& out) {
@@ -237,8 +297,9 @@ class LevelReader {
         auto box = [this](const Json& v, const std::string& p, LevelData::Box& b) {
             ReadBox(v, p, b);
         };
-        ReadList(*g, "coverWalls", "geometry.coverWalls", out.coverWalls, false, box);
-        ReadList(*g, "buildings", "geometry.buildings", out.buildings, false, box);
+        ReadList(*g, "coverWalls", "geometry.coverWalls", out.coverWalls, false, kLevelMaxBoxes,
+                 box);
+        ReadList(*g, "buildings", "geometry.buildings", out.buildings, false, kLevelMaxBoxes, box);
     }
 
     void ReadAll(const Json& root, LevelData& out) {
@@ -247,15 +308,16 @@ class LevelReader {
             {"name", "playerStart", "coverPoints", "waveManagers", "targetPoints", "geometry"});
         Text(root, "name", "name", out.name);
         ReadPoseMember(root, "playerStart", "playerStart", out.playerStart);
-        ReadList(root, "coverPoints", "coverPoints", out.coverPoints, true,
+        ReadList(root, "coverPoints", "coverPoints", out.coverPoints, true, kLevelMaxCoverPoints,
                  [this](const Json& v, const std::string& p, LevelData::CoverPointData& c) {
                      ReadCoverPoint(v, p, c);
                  });
-        ReadList(root, "waveManagers", "waveManagers", out.waveManagers, true,
+        ReadList(root, "waveManagers", "waveManagers", out.waveManagers, true, kLevelMaxCoverPoints,
                  [this](const Json& v, const std::string& p, LevelData::WaveManagerData& w) {
                      ReadWaveManager(v, p, w);
                  });
         ReadList(root, "targetPoints", "targetPoints", out.targetPoints, true,
+                 kLevelMaxTargetPoints,
                  [this](const Json& v, const std::string& p, LevelData::Pose& t) {
                      if (v.is_object())
                          ReadPose(v, p, t);
@@ -267,42 +329,90 @@ class LevelReader {
 
     // Checks between fields, once each field has been read.
     void CheckConsistency(const Json& root, const LevelData& level) {
-        if (root.contains("coverPoints") && level.coverPoints.empty() &&
-            root["coverPoints"].is_array()) {
+        const bool pointsListed = IsArray(root, "coverPoints");
+        if (pointsListed && level.coverPoints.empty()) {
             Fail("coverPoints", "expected at least one cover point");
         }
-        if (root.contains("waveManagers") && root["waveManagers"].is_array() &&
+        if (pointsListed && IsArray(root, "waveManagers") &&
             level.waveManagers.size() != level.coverPoints.size()) {
             Fail("waveManagers", "expected " + std::to_string(level.coverPoints.size()) +
                                      " entries (one per cover point), found " +
                                      std::to_string(level.waveManagers.size()));
         }
-        CheckFirstPriority(level);
-        CheckTargetPoints(root, level);
+        CheckPriorities(level);
+        if (IsArray(root, "targetPoints")) CheckTargetPoints(level);
     }
 
-    // The route starts 1 s after the scene; a point waits prorityIndex / 10 s
-    // before it joins, so the first one must join before that second is up.
-    void CheckFirstPriority(const LevelData& level) {
+    // The navigation mesh is built from the boxes when the level starts; a
+    // level too large or too tall for its grid is refused now, while the file
+    // can still be named, instead of playing without navigation.
+    void CheckNavigationGrid(const LevelData& level) {
+        Vec3 low(FLT_MAX);
+        Vec3 high(-FLT_MAX);
+        auto take = [&](const LevelData::Box& box) {
+            const Quat turn = AngleAxis(box.yaw, kUp);
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
+                                  (i & 4) ? 0.5f : -0.5f);
+                const Vec3 p = box.position + turn * (corner * box.size);
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+        };
+        take(level.ground);
+        for (const LevelData::Box& b : level.coverWalls) take(b);
+        for (const LevelData::Box& b : level.buildings) take(b);
+        const std::string fault = NavMesh::CheckGrid(low, high, LevelNavMeshSettings());
+        if (!fault.empty()) {
+            Fail("geometry", "no navigation mesh can be built for it: " + fault + "; it spans " +
+                                 Show(high.x - low.x) + " x " + Show(high.z - low.z) + " m, " +
+                                 Show(high.y - low.y) + " m high");
+        }
+    }
+
+  private:
+    static bool IsArray(const Json& root, const char* key) {
+        auto it = root.find(key);
+        return it != root.end() && it->is_array();
+    }
+
+    // A point joins the route prorityIndex / 10 s after the scene starts; the
+    // route starts after 1 s. The first one must have joined by then, or the
+    // route is empty. A later one that joins only once the player has left the
+    // point before it is never visited: within 10 s of the start no point can
+    // have been cleared yet (its helicopter wave is still on its way), so every
+    // point must join by then.
+    void CheckPriorities(const LevelData& level) {
         if (level.coverPoints.empty()) return;
         auto first = std::min_element(
             level.coverPoints.begin(), level.coverPoints.end(),
             [](const auto& a, const auto& b) { return a.prorityIndex < b.prorityIndex; });
-        if (first->prorityIndex >= 10.0f || first->prorityIndex < 0.0f) {
-            std::ostringstream found;
-            found << first->prorityIndex;
-            Fail("coverPoints[" + std::to_string(first - level.coverPoints.begin()) +
-                     "].prorityIndex",
-                 "the smallest prorityIndex must be 0 or more and below 10 (the route starts after "
-                 "1 s), found " +
-                     found.str());
+        for (auto it = level.coverPoints.begin(); it != level.coverPoints.end(); ++it) {
+            const float p = it->prorityIndex;
+            const double end = it == first ? kLevelFirstPriorityEnd : kLevelPriorityEnd;
+            if (p >= 0.0f && p < end) continue;
+            const std::string at =
+                At("coverPoints", static_cast<size_t>(it - level.coverPoints.begin())) +
+                ".prorityIndex";
+            if (it == first) {
+                Fail(at,
+                     "the smallest prorityIndex must be 0 or more and below 10 (the route starts "
+                     "after 1 s), found " +
+                         Show(p));
+            } else if (p < 0.0f) {
+                Fail(at, "expected 0 or more and below 100, found " + Show(p));
+            } else {
+                Fail(at, "expected 0 or more and below 100, found " + Show(p) +
+                             ": the point would join the route " + Show(p / 10.0) +
+                             " s after the scene starts, and be missed if the player has left "
+                             "the point before it by then");
+            }
         }
     }
 
     // The air director flies cover point n's helicopter to targetPoints[n] and
     // its bombing runs (one per walking wave) to targetPoints[n + 1].
-    void CheckTargetPoints(const Json& root, const LevelData& level) {
-        if (!root.contains("targetPoints") || !root["targetPoints"].is_array()) return;
+    void CheckTargetPoints(const LevelData& level) {
         size_t needed = 0;
         for (size_t n = 0; n < level.waveManagers.size(); ++n) {
             const size_t waves = level.waveManagers[n].wavesEnemy.size();
@@ -316,31 +426,9 @@ class LevelReader {
         }
     }
 
-  private:
     const std::string& file_;
     std::vector<std::string>& errors_;
 };
-
-// Line and column (both from 1) of a byte offset into `text`.
-std::string LineColumn(std::string_view text, size_t byte) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The parser's reason without its own exception prefix and position.
-std::string ParserReason(const std::string& what) {
-    size_t colon = what.find(": ", what.find("parse error"));
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
 
 std::string FileLabel(const std::string& path) {
     const std::string content = std::string(FC_CONTENT_DIR) + "/";
@@ -355,21 +443,15 @@ std::string StemOf(const std::string& label) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-}  // namespace
+std::string TooLarge(size_t bytes) {
+    return "the file has " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kLevelMaxFileBytes) + " a level file may have";
+}
 
-bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelData& out,
-                    std::vector<std::string>& errors) {
+// Reads and checks a parsed document; false when any field is at fault.
+bool ReadLevel(const Json& root, const std::string& fileLabel, LevelData& out,
+               std::vector<std::string>& errors) {
     const size_t before = errors.size();
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // e.byte counts from 1 and points just past the offending character.
-        errors.push_back(fileLabel + ": malformed JSON at " +
-                         LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                         ParserReason(e.what()));
-        return false;
-    }
     if (!root.is_object()) {
         errors.push_back(fileLabel + ": expected a JSON object at the top");
         return false;
@@ -380,20 +462,52 @@ bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelDa
     LevelReader reader(fileLabel, errors);
     reader.ReadAll(root, level);
     reader.CheckConsistency(root, level);
+    if (errors.size() == before) reader.CheckNavigationGrid(level);
     if (errors.size() != before) return false;
     out = std::move(level);
     return true;
 }
 
+}  // namespace
+
+bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelData& out,
+                    std::vector<std::string>& errors) {
+    if (text.size() > kLevelMaxFileBytes) {
+        errors.push_back(fileLabel + ": " + TooLarge(text.size()));
+        return false;
+    }
+    try {
+        Json root;
+        return ParseLevelJson(text, fileLabel, root, errors) &&
+               ReadLevel(root, fileLabel, out, errors);
+    } catch (const std::exception& e) {
+        // The reader checks every kind before it converts; this is the last
+        // guard (allocation failures included) so that no file ends the game.
+        errors.push_back(fileLabel + ": cannot be read: " + e.what());
+        return false;
+    }
+}
+
 bool LoadLevelFile(const std::string& path, LevelData& out, std::vector<std::string>& errors) {
     const std::string label = FileLabel(path);
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!regular || !in) {
         errors.push_back(label + ": cannot open the file");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLevelMaxFileBytes) {
+        errors.push_back(label + ": " + TooLarge(static_cast<size_t>(size)));
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        errors.push_back(label + ": cannot read the file");
+        return false;
+    }
     return ParseLevelText(text.str(), label, out, errors);
 }
 

@@ -6,7 +6,9 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GeometrySource.h"
@@ -17,37 +19,73 @@ namespace fc {
 namespace {
 
 constexpr int kMaxGridSide = 4096;
+constexpr float kMaxAgentSize = 100.0f;     // metres; also the largest cell
+constexpr float kMinCell = 0.01f;           // metres
+constexpr float kMaxRegionArea = 10000.0f;  // square metres
 constexpr int kMaxVertsPerPoly = 6;
-constexpr float kMaxEdgeLength = 12.0f;       // metres; long straight edges are split for steering
-constexpr float kMaxEdgeError = 1.3f;         // cells a simplified contour may stray from the raw one
-constexpr float kMergeRegionArea = 20.0f;     // square metres; smaller regions merge into neighbours
-constexpr float kDetailSampleCells = 6.0f;    // height samples every this many cells
+constexpr float kMaxEdgeLength = 12.0f;     // metres; long straight edges are split for steering
+constexpr float kMaxEdgeError = 1.3f;       // cells a simplified contour may stray from the raw one
+constexpr float kMergeRegionArea = 20.0f;   // square metres; smaller regions merge into neighbours
+constexpr float kDetailSampleCells = 6.0f;  // height samples every this many cells
 constexpr float kDetailMaxErrorCells = 1.0f;  // detail mesh may stray this many cell heights
 
 template <class T, void (*Free)(T*)>
 struct RecastDeleter {
     void operator()(T* p) const { Free(p); }
 };
-using HeightfieldPtr = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
-using CompactPtr =
-    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using HeightfieldPtr =
+    std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
+using CompactPtr = std::unique_ptr<rcCompactHeightfield,
+                                   RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourPtr = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
-using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+using DetailPtr =
+    std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string CheckSettings(const NavMeshSettings& s) {
-    auto bad = [](float v, float low, bool inclusive) {
-        return !std::isfinite(v) || (inclusive ? v < low : v <= low);
+    // Upper limits keep every count derived below (cells per radius, height,
+    // climb, edge and region) well inside an int.
+    auto bad = [](float v, float low, bool inclusive, float high) {
+        return !std::isfinite(v) || (inclusive ? v < low : v <= low) || v > high;
     };
-    if (bad(s.agentRadius, 0.0f, true)) return "agentRadius must be >= 0";
-    if (bad(s.agentHeight, 0.0f, false)) return "agentHeight must be > 0";
-    if (bad(s.agentMaxClimb, 0.0f, true)) return "agentMaxClimb must be >= 0";
-    if (bad(s.agentMaxSlope, 0.0f, true) || s.agentMaxSlope > 89.0f) return "agentMaxSlope must be 0..89";
-    if (bad(s.cellSize, 0.0f, false)) return "cellSize must be > 0";
-    if (bad(s.cellHeight, 0.0f, false)) return "cellHeight must be > 0";
-    if (bad(s.minRegionArea, 0.0f, true)) return "minRegionArea must be >= 0";
+    const float maxSize = kMaxAgentSize;
+    if (bad(s.agentRadius, 0.0f, true, maxSize)) return "agentRadius must be 0..100";
+    if (bad(s.agentHeight, 0.0f, false, maxSize))
+        return "agentHeight must be above 0 and at most 100";
+    if (bad(s.agentMaxClimb, 0.0f, true, maxSize)) return "agentMaxClimb must be 0..100";
+    if (bad(s.agentMaxSlope, 0.0f, true, 89.0f)) return "agentMaxSlope must be 0..89";
+    if (bad(s.cellSize, kMinCell, true, maxSize)) return "cellSize must be 0.01..100";
+    if (bad(s.cellHeight, kMinCell, true, maxSize)) return "cellHeight must be 0.01..100";
+    if (bad(s.minRegionArea, 0.0f, true, kMaxRegionArea)) return "minRegionArea must be 0..10000";
+    return {};
+}
+
+std::string Count(double cells) {
+    std::ostringstream text;
+    text << std::setprecision(12) << std::floor(cells);
+    return text.str();
+}
+
+// The grid the build would allocate, worked out in double before Recast sees
+// it: Recast turns the extents into int cell counts, which for huge or
+// far-apart geometry overflow and ask for an impossible allocation.
+std::string GridFault(const NavMeshSettings& s, Vec3 low, Vec3 high) {
+    const double width = (static_cast<double>(high.x) - low.x) / s.cellSize + 0.5;
+    const double depth = (static_cast<double>(high.z) - low.z) / s.cellSize + 0.5;
+    const double layers = (static_cast<double>(high.y) - low.y) / s.cellHeight;
+    if (!(width <= kMaxGridSide && depth <= kMaxGridSide)) {
+        return "the level is too large for one mesh at this cellSize (" + Count(width) + " x " +
+               Count(depth) + " cells, at most " + std::to_string(kMaxGridSide) + " x " +
+               std::to_string(kMaxGridSide) + ")";
+    }
+    if (!(layers <= RC_SPAN_MAX_HEIGHT)) {
+        return "the level is too tall for one mesh at this cellHeight (" + Count(layers) +
+               " cells, at most " + std::to_string(RC_SPAN_MAX_HEIGHT) + ")";
+    }
     return {};
 }
 
@@ -114,6 +152,16 @@ size_t MarkWalkable(float maxSlopeDegrees, TriangleSoup& soup) {
     return walkable;
 }
 
+// A cell of margin round the sides keeps the grid at least one cell wide;
+// headroom above the highest floor keeps its spans from being clipped.
+Vec3 GridLow(const NavMeshSettings& s, Vec3 boundsMin) {
+    return boundsMin - Vec3(s.cellSize, 0.0f, s.cellSize);
+}
+Vec3 GridHigh(const NavMeshSettings& s, Vec3 boundsMax) {
+    return boundsMax + Vec3(s.cellSize, s.agentHeight, s.cellSize);
+}
+
+// Only for a grid CheckGrid has passed.
 rcConfig MakeConfig(const NavMeshSettings& s, const TriangleSoup& soup) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -130,10 +178,8 @@ rcConfig MakeConfig(const NavMeshSettings& s, const TriangleSoup& soup) {
     cfg.maxVertsPerPoly = kMaxVertsPerPoly;
     cfg.detailSampleDist = s.cellSize * kDetailSampleCells;
     cfg.detailSampleMaxError = s.cellHeight * kDetailMaxErrorCells;
-    // A cell of margin round the sides keeps the grid at least one cell wide;
-    // headroom above the highest floor keeps its spans from being clipped.
-    const Vec3 low = soup.boundsMin - Vec3(s.cellSize, 0.0f, s.cellSize);
-    const Vec3 high = soup.boundsMax + Vec3(s.cellSize, s.agentHeight, s.cellSize);
+    const Vec3 low = GridLow(s, soup.boundsMin);
+    const Vec3 high = GridHigh(s, soup.boundsMax);
     rcVcopy(cfg.bmin, &low.x);
     rcVcopy(cfg.bmax, &high.x);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -141,8 +187,10 @@ rcConfig MakeConfig(const NavMeshSettings& s, const TriangleSoup& soup) {
 }
 
 // Voxelises the triangles and cuts out what agents cannot stand on or under.
-bool Rasterize(NavBuildContext& ctx, const rcConfig& cfg, const TriangleSoup& soup, rcHeightfield& solid) {
-    if (!rcCreateHeightfield(&ctx, solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+bool Rasterize(NavBuildContext& ctx, const rcConfig& cfg, const TriangleSoup& soup,
+               rcHeightfield& solid) {
+    if (!rcCreateHeightfield(&ctx, solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch)) {
         return false;
     }
     const std::vector<unsigned char>& areas = soup.areas;
@@ -162,7 +210,8 @@ bool Rasterize(NavBuildContext& ctx, const rcConfig& cfg, const TriangleSoup& so
 
 bool BuildRegions(NavBuildContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
                   rcCompactHeightfield& chf) {
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, chf)) return false;
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, chf))
+        return false;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, chf)) return false;
     // Monotone partitioning: the watershed's distance field and flooding would
     // double the build time; Detour's path straightening hides the longer,
@@ -216,11 +265,13 @@ dtNavMesh* MakeDetourMesh(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh
     return mesh;
 }
 
-void AppendSources(const GameObject& object, std::vector<Vec3>& vertices, std::vector<int32_t>& indices) {
+void AppendSources(const GameObject& object, std::vector<Vec3>& vertices,
+                   std::vector<int32_t>& indices) {
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
         const auto* source = dynamic_cast<const GeometrySource*>(component.get());
-        if (source != nullptr && source->IsStaticGeometry()) source->AppendWorldTriangles(vertices, indices);
+        if (source != nullptr && source->IsStaticGeometry())
+            source->AppendWorldTriangles(vertices, indices);
     }
     for (const Transform* child : object.transform.Children()) {
         if (child->Owner().ActiveSelf()) AppendSources(child->Owner(), vertices, indices);
@@ -229,7 +280,13 @@ void AppendSources(const GameObject& object, std::vector<Vec3>& vertices, std::v
 
 }  // namespace
 
-NavMesh::~NavMesh() { dtFreeNavMesh(mesh_); }
+NavMesh::~NavMesh() {
+    dtFreeNavMesh(mesh_);
+}
+
+std::string NavMesh::CheckGrid(Vec3 boundsMin, Vec3 boundsMax, const NavMeshSettings& settings) {
+    return GridFault(settings, GridLow(settings, boundsMin), GridHigh(settings, boundsMax));
+}
 
 void NavMesh::CollectGeometry(const GameObject& root, std::vector<Vec3>& vertices,
                               std::vector<int32_t>& indices) {
@@ -247,31 +304,28 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& vertices,
                                  : "no static geometry to build from";
         return nullptr;
     }
+    error = CheckGrid(soup.boundsMin, soup.boundsMax, settings);
+    if (!error.empty()) return nullptr;
     if (MarkWalkable(settings.agentMaxSlope, soup) == 0) {
         error = "no walkable surface (no triangle flatter than agentMaxSlope)";
         return nullptr;
     }
-    rcConfig cfg = MakeConfig(settings, soup);
-    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide) {
-        error = "the level is too large for one mesh at this cellSize (" + std::to_string(cfg.width) +
-                " x " + std::to_string(cfg.height) + " cells, at most " + std::to_string(kMaxGridSide) + ")";
-        return nullptr;
-    }
+    const rcConfig cfg = MakeConfig(settings, soup);
     NavBuildContext ctx;
     HeightfieldPtr solid(rcAllocHeightfield());
     CompactPtr chf(rcAllocCompactHeightfield());
     ContourPtr cset(rcAllocContourSet());
     PolyMeshPtr pmesh(rcAllocPolyMesh());
     DetailPtr dmesh(rcAllocPolyMeshDetail());
-    bool ok = solid && chf && cset && pmesh && dmesh &&
-              Rasterize(ctx, cfg, soup, *solid) &&
+    bool ok = solid && chf && cset && pmesh && dmesh && Rasterize(ctx, cfg, soup, *solid) &&
               BuildRegions(ctx, cfg, *solid, *chf) &&
               rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
               rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-              rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                    *dmesh);
+              rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                    cfg.detailSampleMaxError, *dmesh);
     if (!ok) {
-        error = "the mesh build failed: " + (ctx.FirstError().empty() ? "no reason given" : ctx.FirstError());
+        error = "the mesh build failed: " +
+                (ctx.FirstError().empty() ? "no reason given" : ctx.FirstError());
         return nullptr;
     }
     if (pmesh->npolys == 0) {

@@ -2,7 +2,6 @@
 // it forms when a mission controller activates it, its wave managers'
 // enemy positions, and the navigation mesh that joins the player's start,
 // the cover points and the enemies' places.
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +22,8 @@
 #include "game/kit/KitPlayerBody.h"
 #include "game/kit/KitWalker.h"
 #include "tests/game/mission/MissionFixture.h"
+#include "tests/support/HandBuiltPlayer.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc::test {
 namespace {
@@ -253,7 +254,8 @@ TEST_F(LevelBuildTest, AnInvalidLevelFileIsReportedAndStartsNoMission) {
     text.replace(text.find(key), key.size(), "\"prorityIndex\": 10,");
     text.replace(text.find("\"prorityIndex\": 2,"), key.size(), "\"prorityIndex\": 11,");
     text.replace(text.find("\"prorityIndex\": 3,"), key.size(), "\"prorityIndex\": 12,");
-    const std::string path = ::testing::TempDir() + "fc_late_level.json";
+    TempFolder folder;
+    const std::string path = folder.File("late_level.json");
     std::ofstream(path) << text;
 
     LogCapture log;
@@ -277,7 +279,6 @@ TEST_F(LevelBuildTest, AnInvalidLevelFileIsReportedAndStartsNoMission) {
     EXPECT_TRUE(input->coverPoints.empty());
     EXPECT_TRUE(CallRecord::Names().empty()) << ::testing::PrintToString(CallRecord::Names());
     EXPECT_EQ(world.FindFirst<WavesManager>(true), nullptr);
-    std::remove(path.c_str());
 }
 
 TEST_F(LevelBuildTest, BuildingFromTheFileHandsBackItsData) {
@@ -309,24 +310,7 @@ class LevelPlayTest : public LevelBuildTest {
         world.EndBuild();
     }
 
-    void BuildPlayer() {
-        GameObject& root = world.CreateObject("Player");
-        gc->FPSMAIN = root;
-        KitPlayer& kit = root.AddComponent<KitPlayer>();
-        KitWalker& walker = root.AddComponent<KitWalker>();
-        kit.FPSWalkerComponent = walker;
-        GameObject& cam = world.CreateObject("Camera", &root.transform);
-        kit.CameraControlComponent = cam.AddComponent<KitCameraControl>();
-        root.AddComponent<NavAgent>();
-        input = &root.AddComponent<InputControl>();
-        GameObject& bodyObject = world.CreateObject("Body", &root.transform);
-        Animator& animator = bodyObject.AddComponent<Animator>();
-        for (const char* b : {"Run", "Cover", "KS"}) animator.AddBool(b);
-        for (const char* t : {"Jump", "LeftRight", "Victory"}) animator.AddTrigger(t);
-        animator.AddInt("MoveState");
-        for (int i = 0; i < 4; ++i) animator.AddLayer("Layer" + std::to_string(i));
-        bodyObject.AddComponent<KitPlayerBody>().animator = animator;
-    }
+    void BuildPlayer() { input = AddHandBuiltPlayer(world, *gc).input; }
 
     bool Completed() const {
         for (const std::string& n : CallRecord::Names()) {

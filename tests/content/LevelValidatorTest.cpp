@@ -2,7 +2,6 @@
 // field, and a faulty level is never handed out.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 
 #include "content/scenes/LevelLoader.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc::test {
 namespace {
@@ -159,7 +159,7 @@ TEST(LevelValidatorTest, EachFaultIsNamedByFileAndField) {
          [](Json& j) {
              j["geometry"]["buildings"][0]["size"] = {4, 0, 4};
          },
-         "geometry.buildings[0].size: every edge must be above 0"},
+         "geometry.buildings[0].size[1]: expected a number above 0 and at most 10000 m, found 0"},
         {"bad colour",
          [](Json& j) {
              j["geometry"]["coverWalls"][0]["color"] = {1, 1};
@@ -192,15 +192,16 @@ TEST(LevelValidatorTest, MalformedTextGivesTheParsersLineAndColumn) {
         const char* text;
         std::string expected;
     };
-    for (const Case& c :
-         {Case{"{\n  \"playerStart\": {\n    \"position\": [0, 0, 0],,\n", "at line 3, column 27"},
-          Case{"{\"a\": tru}", "at line 1, column 10"}, Case{"", "at line 1, column 1"}}) {
+    for (const Case& c : {Case{"{\n  \"playerStart\": {\n    \"position\": [0, 0, 0],,\n",
+                               "playerStart: malformed JSON at line 3, column 27"},
+                          Case{"{\"a\": tru}", "a: malformed JSON at line 1, column 10"},
+                          Case{"{\"a\": [1, 2,]}", "a[2]: malformed JSON at line 1, column 13"},
+                          Case{"", "malformed JSON at line 1, column 1"}}) {
         LevelData level;
         std::vector<std::string> errors;
         EXPECT_FALSE(Parse(c.text, level, errors));
         ASSERT_EQ(errors.size(), 1u) << Joined(errors);
-        EXPECT_EQ(errors[0].rfind("levels/test.json: malformed JSON " + c.expected, 0), 0u)
-            << errors[0];
+        EXPECT_EQ(errors[0].rfind("levels/test.json: " + c.expected, 0), 0u) << errors[0];
     }
     std::vector<std::string> errors;
     LevelData level;
@@ -229,7 +230,8 @@ TEST(LevelValidatorTest, FilesAreNamedRelativeToTheContentFolder) {
     EXPECT_FALSE(LoadLevelFile(LevelFilePath("no_such_level.json"), level, errors));
     EXPECT_EQ(Joined(errors), "levels/no_such_level.json: cannot open the file\n");
 
-    const std::string path = ::testing::TempDir() + "fc_bad_level.json";
+    TempFolder folder;
+    const std::string path = folder.File("bad_level.json");
     {
         std::ofstream out(path);
         out << "{ \"playerStart\": 3 }";
@@ -239,7 +241,6 @@ TEST(LevelValidatorTest, FilesAreNamedRelativeToTheContentFolder) {
     EXPECT_FALSE(LoadLevelFileOrLog(path, level));
     EXPECT_TRUE(log.HasErrorContaining(path + ": playerStart: expected an object"));
     EXPECT_TRUE(log.HasError(path + ": level not loaded; the mission cannot start"));
-    std::remove(path.c_str());
 }
 
 }  // namespace

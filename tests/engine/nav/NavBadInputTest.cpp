@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "NavTestWorld.h"
+#include "engine/nav/NavMesh.h"
 
 namespace fc::test {
 namespace {
@@ -62,6 +63,76 @@ TEST_F(NavBadInput, ALevelWithNothingWalkableLogsWhy) {
     EXPECT_FALSE(nav.HasNavMesh());
 }
 
+// Geometry whose grid could not be allocated: huge, far apart or tall. Each
+// is refused with one error line before the build allocates anything, and the
+// next level builds as usual.
+TEST_F(NavBadInput, AGridTooLargeToAllocateIsRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(NavGeometry&)> shape;
+        const char* reason;
+    };
+    auto floor = [](Vec3 at, float side) {
+        return [=](NavGeometry& g) { g.AddQuad(at, Vec2(side, side)); };
+    };
+    auto twoFloors = [](float apart) {
+        return [=](NavGeometry& g) {
+            g.AddQuad(Vec3(-apart / 2, 0, 0), Vec2(10, 10));
+            g.AddQuad(Vec3(apart / 2, 0, 0), Vec2(10, 10));
+        };
+    };
+    auto tower = [](float height) {
+        return [=](NavGeometry& g) {
+            g.AddQuad(Vec3(0.0f), Vec2(10, 10));
+            g.AddTriangle(Vec3(0, 0, 0), Vec3(1, height, 0), Vec3(0, height, 1));
+        };
+    };
+    const Case cases[] = {
+        {"a floor 1e9 m wide", floor(Vec3(0.0f), 1e9f), "too large"},
+        {"a floor 1e30 m wide", floor(Vec3(0.0f), 1e30f), "too large"},
+        {"a floor just over 4096 cells wide", floor(Vec3(0.0f), 1640.0f), "too large"},
+        {"two floors 1e9 m apart", twoFloors(1e9f), "too large"},
+        {"two floors whose distance overflows a float", twoFloors(3e38f), "too large"},
+        {"a small floor far from the origin builds", floor(Vec3(1e6f, 0, 1e6f), 10.0f), ""},
+        {"a spire 1e9 m tall", tower(1e9f), "too tall"},
+        {"a spire just over 8191 cells tall", tower(1640.0f), "too tall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        GameObject& level = MakeLevel(c.shape);
+        size_t errors = 0;
+        for (const LogEntry& e : log.Entries()) errors += e.isError ? 1 : 0;
+        const bool refused = !std::string(c.reason).empty();
+        EXPECT_EQ(errors, refused ? 1u : 0u);
+        EXPECT_EQ(level.GetComponent<NavMeshSurface>()->HasMesh(), !refused);
+        if (refused) {
+            EXPECT_TRUE(log.HasErrorContaining(c.reason));
+            EXPECT_TRUE(log.HasErrorContaining("; no navigation mesh"));
+            EXPECT_FALSE(nav.HasNavMesh());
+        }
+        world.Destroy(level);
+        driver.StepFrames(1, kFrame);
+    }
+    GameObject& good = MakeLevel();
+    EXPECT_TRUE(good.GetComponent<NavMeshSurface>()->HasMesh());
+}
+
+TEST(NavMeshGrid, TheRefusalGivesTheCellCountsItWouldHaveNeeded) {
+    std::string error;
+    const std::vector<Vec3> wide{{-820, 0, -820}, {-820, 0, 820}, {820, 0, 820}};
+    EXPECT_EQ(NavMesh::Build(wide, {0, 1, 2}, NavMeshSettings{}, error), nullptr);
+    EXPECT_NE(error.find("too large for one mesh at this cellSize (4102 x 4102 cells, at most "
+                         "4096 x 4096)"),
+              std::string::npos)
+        << error;
+    const std::vector<Vec3> tall{{0, 0, 0}, {0, 0, 10}, {10, 0, 0}, {0, 1640, 0}};
+    EXPECT_EQ(NavMesh::Build(tall, {0, 1, 2, 0, 1, 3}, NavMeshSettings{}, error), nullptr);
+    EXPECT_NE(error.find("too tall for one mesh at this cellHeight (8209 cells, at most 8191)"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(NavBadInput, AnAgentOffTheMeshReportsInvalidAndStaysPut) {
     MakeLevel();
     NavAgent& agent = MakeAgent(Vec3(100, 0, 100));
@@ -106,7 +177,8 @@ TEST_F(NavBadInput, FieldsOutsideTheirLimitsCountAsTheNearestLimit) {
         float acceleration;
         bool moves;
     };
-    const Case cases[] = {{kNaN, 8.0f, false}, {-3.0f, 8.0f, false}, {3.0f, kNaN, false}, {3.0f, 8.0f, true}};
+    const Case cases[] = {
+        {kNaN, 8.0f, false}, {-3.0f, 8.0f, false}, {3.0f, kNaN, false}, {3.0f, 8.0f, true}};
     float x = -15.0f;
     for (const Case& c : cases) {
         NavAgent& agent = MakeAgent(Vec3(x, 0, -15));
@@ -118,7 +190,8 @@ TEST_F(NavBadInput, FieldsOutsideTheirLimitsCountAsTheNearestLimit) {
         agent.angularSpeed = kNaN;
         ASSERT_TRUE(agent.SetDestination(Vec3(x, 0, -5)));
         driver.StepFrames(60, kFrame);
-        EXPECT_EQ(agent.GetTransform().Position().z > -14.0f, c.moves) << c.speed << " " << c.acceleration;
+        EXPECT_EQ(agent.GetTransform().Position().z > -14.0f, c.moves)
+            << c.speed << " " << c.acceleration;
         EXPECT_TRUE(std::isfinite(agent.GetTransform().Position().z));
         x += 3.0f;
     }

@@ -30,8 +30,8 @@ TEST(NavMeshBuild, WalkabilityFollowsSlopeWhicheverWayTrianglesWind) {
         bool walkable;
     };
     const std::vector<int32_t> wound{0, 1, 2, 0, 2, 3}, reversed{0, 2, 1, 0, 3, 2};
-    const Case cases[] = {{0, wound, true},     {0, reversed, true},  {40, wound, true},
-                          {40, reversed, true}, {50, wound, false}, {50, reversed, false}};
+    const Case cases[] = {{0, wound, true},     {0, reversed, true}, {40, wound, true},
+                          {40, reversed, true}, {50, wound, false},  {50, reversed, false}};
     for (const Case& c : cases) {
         std::string error;
         auto mesh = BuildTriangles(Slope(c.degrees), c.indices, error);
@@ -71,6 +71,13 @@ TEST(NavMeshBuild, SettingsOutsideTheirLimitsAreRefusedByName) {
         {[](NavMeshSettings& s, float x) { s.agentRadius = x; }, -0.5f, "agentRadius"},
         {[](NavMeshSettings& s, float x) { s.agentMaxSlope = x; }, 95.0f, "agentMaxSlope"},
         {[](NavMeshSettings& s, float x) { s.agentMaxClimb = x; }, nan, "agentMaxClimb"},
+        // Values whose cell counts (value / cell size) would overflow an int.
+        {[](NavMeshSettings& s, float x) { s.cellSize = x; }, 1e-30f, "cellSize"},
+        {[](NavMeshSettings& s, float x) { s.cellHeight = x; }, 1e-9f, "cellHeight"},
+        {[](NavMeshSettings& s, float x) { s.agentHeight = x; }, 1e30f, "agentHeight"},
+        {[](NavMeshSettings& s, float x) { s.agentRadius = x; }, 1e9f, "agentRadius"},
+        {[](NavMeshSettings& s, float x) { s.agentMaxClimb = x; }, 1e20f, "agentMaxClimb"},
+        {[](NavMeshSettings& s, float x) { s.minRegionArea = x; }, 1e30f, "minRegionArea"},
     };
     for (const Case& c : cases) {
         NavMeshSettings s;
@@ -153,7 +160,8 @@ TEST_F(GeometryCollection, DisablingTheSurfaceRemovesItsMeshAndEnablingRebuilds)
 
 TEST_F(GeometryCollection, ASecondSurfaceReplacesTheMeshAndTheFirstLeavingKeepsIt) {
     GameObject& first = MakeLevel();
-    GameObject& second = MakeLevel([](NavGeometry& g) { g.AddQuad(Vec3(100, 0, 0), Vec2(10, 10)); });
+    GameObject& second =
+        MakeLevel([](NavGeometry& g) { g.AddQuad(Vec3(100, 0, 0), Vec2(10, 10)); });
     Vec3 onMesh;
     EXPECT_TRUE(second.GetComponent<NavMeshSurface>()->HasMesh());
     EXPECT_TRUE(nav.SamplePosition(Vec3(100, 0, 0), Vec3(0.5f, 1, 0.5f), onMesh));
