@@ -23,7 +23,8 @@ KitWeaponInventory* InventoryOf(const Handle<KitPlayer>& player) {
     return p != nullptr ? p->PlayerWeaponsComponent.Get() : nullptr;
 }
 void PlayEffect(SoundType type) {
-    if (Kestrion_SoundController* sound = Kestrion_SoundController::Instance()) sound->PlaySound(type);
+    if (Kestrion_SoundController* sound = Kestrion_SoundController::Instance())
+        sound->PlaySound(type);
 }
 }  // namespace
 
@@ -50,8 +51,8 @@ WeaponType GameController::ReadGun() {
 void GameController::OnCreate() {
     if (gameType == GameType::TPS) {
         GameObject* cam = mainCamera.Get();
-        KitCameraControl* control = cam != nullptr ? cam->GetComponentInChildren<KitCameraControl>(true)
-                                                   : nullptr;
+        KitCameraControl* control =
+            cam != nullptr ? cam->GetComponentInChildren<KitCameraControl>(true) : nullptr;
         if (control != nullptr) control->thirdPersonActive = true;
     }
     level = ReadMission();
@@ -70,9 +71,21 @@ void GameController::OnCreate() {
     }
 }
 
+WeaponType GameController::GunInWeaponOrder(const KitWeaponInventory& inventory) const {
+    int slot = static_cast<int>(weaponType);
+    if (inventory.WeaponAt(slot) != nullptr) return weaponType;
+    // A slot number with no weapon behind it (the empty slots, a text value
+    // read as 0) would leave the player unarmed for the whole mission.
+    Log::Line("Stored gun " + std::to_string(slot) +
+              " has no weapon in the weapon order; carrying slot " +
+              std::to_string(prefkeys::kDefaultGun));
+    return static_cast<WeaponType>(prefkeys::kDefaultGun);
+}
+
 void GameController::OnStart() {
     UnlockPurchaseGuns();
     if (KitWeaponInventory* inventory = InventoryOf(fpsPlayer)) {
+        weaponType = GunInWeaponOrder(*inventory);
         inventory->ChangeWeapon(static_cast<int>(weaponType));
     }
     CallAfter(1.0f, [this] { OnGameStart(); });

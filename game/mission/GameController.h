@@ -19,22 +19,23 @@ namespace fc {
 class InputControl;
 class KitPlayer;
 class KitPlayerBody;
+class KitWeaponInventory;
 class CameraHandler;
 class LevelHandler;
 class UI_Aim;
 class UIController;
 
 class GameController : public Component {
-public:
+  public:
     static GameController* Instance() { return instance.Get(); }
 
-    Handle<GameObject> FPSMAIN;       // the player's root object
-    Handle<GameObject> playerHead;    // registered by the kit's player body
+    Handle<GameObject> FPSMAIN;     // the player's root object
+    Handle<GameObject> playerHead;  // registered by the kit's player body
     Handle<InputControl> inputControl;
     Handle<KitPlayer> fpsPlayer;
     Handle<KitPlayerBody> playerCharacter;
     Handle<CameraHandler> cameraHandler;
-    Handle<GameObject> mainCamera;    // the camera rig
+    Handle<GameObject> mainCamera;  // the camera rig
     GameType gameType = GameType::TPS;
     PathType pathType = PathType::Free;
     WeaponType weaponType = WeaponType::None;
@@ -53,15 +54,21 @@ public:
     void UnlockPurchaseGuns();
     void OnLoadLevelAditive();
 
-protected:
+  protected:
     void OnCreate() override;
     void OnStart() override;
 
-private:
+  private:
     Routine MissionComplete();
     Routine MissionFail();
     int ReadMission();
+    // The stored gun: a slot number, or slot 2 (one log line) for a value
+    // outside the slots.
     WeaponType ReadGun();
+    // weaponType when its slot holds a weapon in `inventory`'s weapon order,
+    // else slot 2 (one log line). The kit's player registers after this
+    // controller's creation, so the check is made on start.
+    WeaponType GunInWeaponOrder(const KitWeaponInventory& inventory) const;
 
     static inline InstanceCache<GameController> instance;
     RoutineHandle completeRoutine_;

@@ -49,11 +49,12 @@ GameObject* AutoPlayer::FindNearestHead(Vec3 from) {
     float bestDistance = std::numeric_limits<float>::max();
     for (const Kestrion_AIController* s : soldiers_) {
         if (s->life.isDead) continue;
-        // A commando still on the rope is left until it lands.
+        // A commando still on the rope is left until it lands, except by the
+        // aggressive player, who shoots every soldier as soon as it appears.
         bool falling = s->enemyType == Kestrion_AIController::Type::Commando &&
                        (s->commandoState == Kestrion_AIController::CommandoState::Start ||
                         s->commandoState == Kestrion_AIController::CommandoState::Fall);
-        if (falling) continue;
+        if (falling && !fireOnTheMove) continue;
         GameObject* head = HeadOf(*s);
         if (head == nullptr) continue;
         float d = glm::length(HeadPoint(*head) - from);
@@ -98,9 +99,12 @@ void AutoPlayer::Trigger(InputControl& input, KitWeapon* weapon, bool wanted) {
     }
     if (input.IsCrouch()) {
         // A press while crouched only stands the player up: one press, then
-        // wait for the stand-up to finish.
+        // wait for the stand-up to finish. The crouch is a toggle on the
+        // flag's rising edge, and the route presses it too (crouching into
+        // cover, standing to leave): a press while the flag is held would
+        // merge with the route's and one of the two would be lost.
         double now = GetTime().gameTime;
-        if (now >= nextStandUp_) {
+        if (now >= nextStandUp_ && !input.crouchHold) {
             input.Fire(true);
             nextStandUp_ = now + standUpWait;
         }
@@ -117,7 +121,9 @@ void AutoPlayer::Trigger(InputControl& input, KitWeapon* weapon, bool wanted) {
 
 void AutoPlayer::Lean(InputControl& input, bool inSight) {
     bool settled = input.playerState == PlayerState::Cover && !input.nextPath;
-    if (inSight || !settled) {
+    // The careful player stays put while it has a shot; the aggressive one
+    // keeps moving and shoots on the way.
+    if ((inSight && !fireOnTheMove) || !settled) {
         unseenTime_ = 0.0f;
         return;
     }
@@ -141,7 +147,8 @@ void AutoPlayer::Lean(InputControl& input, bool inSight) {
 
 bool AutoPlayer::Travelling(const InputControl& input) {
     // Leaning out moves the player too, but stays at the same point.
-    bool leaning = input.playerState == PlayerState::Left || input.playerState == PlayerState::Right ||
+    bool leaning = input.playerState == PlayerState::Left ||
+                   input.playerState == PlayerState::Right ||
                    input.playerState == PlayerState::Middle;
     return input.nextPath && !leaning;
 }
@@ -175,7 +182,8 @@ void AutoPlayer::OnLateUpdate() {
         targetVisible = InSight(from, *head, *player);
     }
 
-    if (weapon != nullptr && weapon->bulletsLeft == 0 && !weapon->IsReloading() && !input->reloadPress) {
+    if (weapon != nullptr && weapon->bulletsLeft == 0 && !weapon->IsReloading() &&
+        !input->reloadPress) {
         input->RelodWeapon();
     }
     // The sights toggle; a toggle while crouched does nothing, so it waits.

@@ -24,7 +24,7 @@ class RigidBody;
 class Animator;
 
 class InputControl : public Component {
-public:
+  public:
     // Camera offsets, each a sideways/upward 2-vector in metres.
     struct OffSets {
         Vec2 currentOffSet{0.0f};  // while running and in cover
@@ -70,7 +70,7 @@ public:
     Handle<NavAgent> agent;
     OffSets offSets;
     Handle<RigidBody> rb;
-    bool nextPath = false;
+    bool nextPath = false;  // a move between positions is under way
 
     // ---- camera pull-back ----
     float initialDistance = 0.0f;   // metres
@@ -85,7 +85,13 @@ public:
 
     // Movement along the route.
     void StartPath();
+    // On to the next cover point (victory past the last one). A request made
+    // while a move is in progress (nextPath set, or the routine still on its
+    // way to Cover, the first run included) is counted and carried out one
+    // frame after that move settles, one request per settle.
     void NextDestination();
+    // Next-cover requests waiting for the current move to settle.
+    int PendingNextRequests() const { return pendingNext_; }
     void LeftCover();
     void RightCover();
     void MiddleCover();
@@ -119,12 +125,12 @@ public:
     void SetHeadBobbing(bool isTrue);
     void SetCameraBackward();
 
-protected:
+  protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
-private:
+  private:
     // What a step of the movement routine does next: wait `wait` seconds and
     // run continuation `step`, or (wait < 0) go to the end step.
     struct Next {
@@ -137,6 +143,7 @@ private:
     Next ContinueStep(int step);
     Next Departure();
     Next LeanMove(const CoverPoint* point, int side, float speed);
+    bool MoveInProgress() const;
     void Face(Vec3 target);
     void SetLayer3(float weight);
     void ShowLeanButtons(bool show);
@@ -154,6 +161,7 @@ private:
     RoutineHandle reload_;
     RoutineHandle pullBack_;
     bool reportedEmptyRoute_ = false;
+    int pendingNext_ = 0;
 };
 
 }  // namespace fc

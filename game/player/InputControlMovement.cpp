@@ -50,8 +50,21 @@ void InputControl::StartPath() {
     if (cam != nullptr) offSets.currentOffSet = cam->offset;
 }
 
+bool InputControl::MoveInProgress() const {
+    // The first run (and every settle after nextPath clears) is a move too:
+    // the routine is still stepping and has not reached Cover.
+    bool settled = playerState == PlayerState::Cover || playerState == PlayerState::Shoot;
+    return nextPath || (!settled && controller_.IsRunning());
+}
+
 void InputControl::NextDestination() {
-    if (nextPath) return;
+    if (MoveInProgress()) {
+        // Carried out when this move settles: the level has already moved on
+        // (the point's last soldier died while the player was moving), so
+        // dropping the request would leave the player a point behind.
+        ++pendingNext_;
+        return;
+    }
     if (zoomHold) zoomHold = false;
     isJump = GetIsJump();
     currentPoint += 1;
@@ -247,6 +260,11 @@ Routine InputControl::Controller() {
     co_await NextFrame{};
     if (playerState != PlayerState::Cover && playerState != PlayerState::Shoot) {
         RestartController();
+    } else if (pendingNext_ > 0) {
+        // Settled for one frame (the HUD and the event log see the arrival),
+        // then on to the next point asked for during the move.
+        --pendingNext_;
+        NextDestination();
     }
 }
 
@@ -273,7 +291,8 @@ InputControl::Next InputControl::EntryStep() {
             return {};
         }
         case PlayerState::Run: {
-            if (const NavAgent* a = agent.Get()) lookRotation = LookRotation(a->DesiredVelocity(), kUp);
+            if (const NavAgent* a = agent.Get())
+                lookRotation = LookRotation(a->DesiredVelocity(), kUp);
             if (walker != nullptr) {
                 walker->coverRotation = lookRotation;
                 walker->isWalkingForCover = true;
@@ -331,10 +350,13 @@ InputControl::Next InputControl::LeanMove(const CoverPoint* point, int side, flo
                  : side == kRightSide ? &point->rightCover
                                       : &point->mainCover;
     }
-    currentCover = side == kLeftSide ? Cover::Left : side == kRightSide ? Cover::Right : Cover::Middle;
+    currentCover = side == kLeftSide    ? Cover::Left
+                   : side == kRightSide ? Cover::Right
+                                        : Cover::Middle;
     ShowLeanButtons(false);
-    Vec3 destination = target != nullptr ? PositionOf(target->myTransform, GetTransform().Position())
-                                         : GetTransform().Position();
+    Vec3 destination = target != nullptr
+                           ? PositionOf(target->myTransform, GetTransform().Position())
+                           : GetTransform().Position();
     // The left lean faces before pulling the camera back; right and middle after.
     if (side == kLeftSide) {
         Face(destination);
@@ -356,9 +378,10 @@ InputControl::Next InputControl::LeanMove(const CoverPoint* point, int side, flo
 InputControl::Next InputControl::Departure() {
     SetCameraBackward();
     if (isJump) {
-        const CoverPoint* left = currentPoint > 0 && currentPoint - 1 < static_cast<int>(coverPoints.size())
-                                     ? coverPoints[static_cast<size_t>(currentPoint - 1)].Get()
-                                     : nullptr;
+        const CoverPoint* left =
+            currentPoint > 0 && currentPoint - 1 < static_cast<int>(coverPoints.size())
+                ? coverPoints[static_cast<size_t>(currentPoint - 1)].Get()
+                : nullptr;
         Vec3 forward = kForward;
         if (left != nullptr) {
             const Handle<GameObject>* ref = &left->mainCover.myTransform;
@@ -375,6 +398,8 @@ InputControl::Next InputControl::Departure() {
         SetLayer3(1.0f);
         JumpAnimation();
         forwardHold = true;
+        // The walker's jump clears the cover; released with the jump sound.
+        jumpHold = true;
         return {0.3f, 8};
     }
     SetLayer3(1.0f);
@@ -421,6 +446,7 @@ InputControl::Next InputControl::ContinueStep(int step) {
             crouchHold = false;
             return Departure();
         case 8:
+            jumpHold = false;
             PlaySound(static_cast<int>(SoundType::Jump));
             return {0.6f, 9};
         case 9:

@@ -1,7 +1,10 @@
 // The test level played headless by the scripted player: it wins by shooting
-// heads with the kit's own gun, and a player who never fires loses.
+// heads with the kit's own gun, careful or aggressive (over twenty seeds), and
+// a player who never fires loses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "content/scenes/BuildList.h"
@@ -13,6 +16,8 @@
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitPlayer.h"
+#include "game/kit/KitWeapon.h"
+#include "game/kit/KitWeaponInventory.h"
 #include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
@@ -29,8 +34,8 @@ const std::string kComplete = "UIController.OnMissionComplete()";
 const std::string kFailed = "UIController.OnMissionFailed()";
 
 class AutoplayTest : public ::testing::Test {
-protected:
-    AutoplayTest() {
+  protected:
+    explicit AutoplayTest(uint32_t seed = 5489u) : world(seed) {
         Log::SetEcho(false);
         CallRecord::Clear();
         Kestrion_SoundController::ResetForNewRun();
@@ -41,7 +46,7 @@ protected:
     }
     // Runs until the gameplay scene is up, then puts the scripted player on
     // the player's object.
-    AutoPlayer* StartScriptedPlayer(bool fires) {
+    AutoPlayer* StartScriptedPlayer(bool fires, bool fireOnTheMove = false) {
         for (double t = 0.0; t < 5.0 && GameController::Instance() == nullptr; t += kFrame) {
             driver.StepFrames(1, kFrame);
         }
@@ -49,12 +54,15 @@ protected:
         if (gc == nullptr || !gc->FPSMAIN) return nullptr;
         AutoPlayer& autoPlayer = gc->FPSMAIN->AddComponent<AutoPlayer>();
         autoPlayer.fires = fires;
+        autoPlayer.fireOnTheMove = fireOnTheMove;
         return &autoPlayer;
     }
     // The outcome call the run ended in, or empty when time ran out.
-    std::string RunToOutcome() {
+    // `eachFrame` runs after every frame.
+    std::string RunToOutcome(const std::function<void()>& eachFrame = {}) {
         for (double t = 0.0; t < kRunSeconds; t += kFrame) {
             driver.StepFrames(1, kFrame);
+            if (eachFrame) eachFrame();
             for (const std::string& name : CallRecord::Names()) {
                 if (name == kComplete || name == kFailed) return name;
             }
@@ -99,6 +107,17 @@ TEST_F(AutoplayTest, PlayerWhoNeverFiresFailsTheMission) {
         aimed = autoPlayer->targetVisible;
     }
     EXPECT_TRUE(aimed) << "the soldiers were in sight: only the trigger is missing";
+    // Crouched, the wall hides the head; this player stands in the open.
+    InputControl* input = gc->inputControl.Get();
+    for (double t = 0.0;
+         t < 10.0 && !(input->playerState == PlayerState::Cover && !input->nextPath); t += kFrame) {
+        driver.StepFrames(1, kFrame);
+    }
+    if (input->IsCrouch()) {
+        input->Crouch(true);
+        driver.StepFrames(1, kFrame);
+        input->Crouch(false);
+    }
     ASSERT_EQ(RunToOutcome(), kFailed);
     EXPECT_TRUE(gc->fpsPlayer->IsDead());
     EXPECT_TRUE(log.HasLine("Mission failed"));
@@ -116,7 +135,8 @@ TEST_F(AutoplayTest, HeadHiddenFromCoverMakesThePlayerLeanOut) {
     bool ready = false;
     for (double t = 0.0; t < 40.0 && !ready; t += kFrame) {
         driver.StepFrames(1, kFrame);
-        ready = input->playerState == PlayerState::Cover && !input->nextPath && autoPlayer->targetVisible;
+        ready = input->playerState == PlayerState::Cover && !input->nextPath &&
+                autoPlayer->targetVisible;
     }
     ASSERT_TRUE(ready) << "settled at the first cover point with a soldier in sight";
     ASSERT_EQ(input->currentCover, Cover::Middle);
@@ -126,7 +146,8 @@ TEST_F(AutoplayTest, HeadHiddenFromCoverMakesThePlayerLeanOut) {
     GameObject* cam = &GameController::Instance()->fpsPlayer->CameraControlComponent->GetObject();
     Vec3 forward = cam->transform.Forward();
     GameObject& wall = world.CreateObject("Wall");
-    wall.transform.SetPositionAndRotation(cam->transform.Position() + forward * 0.5f, LookRotation(forward));
+    wall.transform.SetPositionAndRotation(cam->transform.Position() + forward * 0.5f,
+                                          LookRotation(forward));
     wall.AddComponent<BoxCollider>().size = Vec3{1.0f, 3.0f, 0.1f};
 
     bool leaned = false;
@@ -136,6 +157,45 @@ TEST_F(AutoplayTest, HeadHiddenFromCoverMakesThePlayerLeanOut) {
     }
     EXPECT_TRUE(leaned) << "the player stayed behind the wall";
 }
+
+// The aggressive player fires while running, sliding and leaning, so a
+// point's last soldier often dies before the player has settled there (in
+// nineteen of these twenty seeds, at least once).
+class AggressiveAutoplayTest : public AutoplayTest, public ::testing::WithParamInterface<uint32_t> {
+  protected:
+    AggressiveAutoplayTest() : AutoplayTest(GetParam()) {}
+};
+
+TEST_P(AggressiveAutoplayTest, FiringOnTheMoveWinsMissionOne) {
+    LogCapture log;
+    ASSERT_NE(StartScriptedPlayer(true, true), nullptr);
+    GameController* gc = GameController::Instance();
+    LevelHandler* level = gc->currentLevel.Get();
+    ASSERT_NE(level, nullptr);
+    InputControl* input = gc->inputControl.Get();
+    // Shots fired on the way to a point (running, sliding in) and while
+    // moving to another position of it (leaning out).
+    KitWeaponInventory* inventory = gc->fpsPlayer->PlayerWeaponsComponent.Get();
+    ASSERT_NE(inventory, nullptr);
+    int shotsRunning = 0, shotsLeaning = 0, lastBullets = -1;
+    auto watch = [&] {
+        const KitWeapon* weapon = inventory->CurrentWeapon();
+        int bullets = weapon != nullptr ? weapon->bulletsLeft : -1;
+        bool shot = lastBullets >= 0 && bullets >= 0 && bullets < lastBullets;
+        lastBullets = bullets;
+        if (!shot) return;
+        PlayerState st = input->playerState;
+        if (st == PlayerState::Run || st == PlayerState::Slide) ++shotsRunning;
+        if (st == PlayerState::Aiming) ++shotsLeaning;
+    };
+    ASSERT_EQ(RunToOutcome(watch), kComplete) << level->levelKilledEnemies << " soldiers killed";
+    EXPECT_EQ(level->levelKilledEnemies, 14);
+    EXPECT_TRUE(log.HasLine("Cover point 3 reached"));
+    EXPECT_GT(shotsRunning, 0) << "this player shoots on the run";
+    EXPECT_GT(shotsLeaning, 0) << "and while leaning out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AggressiveAutoplayTest, ::testing::Range(0u, 20u));
 
 }  // namespace
 }  // namespace fc::test

@@ -9,35 +9,44 @@ namespace fc::test {
 namespace {
 
 class MissionFlowTest : public MissionFixture {
-protected:
+  protected:
     // Builds the gameplay objects in one build, as a scene load does, with
     // `levelCount` inactive levels and weapons in slots 0 to 8.
-    void BuildMission(int levelCount = 3) {
-        world.BeginBuild(world.Scenes().ActiveScene());
-        GameObject& gcObject = world.CreateObject("GameController");
+    void BuildMission(int levelCount = 3) { BuildMissionIn(world, levelCount, 0); }
+    // The same in `w`, with weapons from `firstSlot` to 8 in a weapon order of
+    // every slot (the empty ones without a weapon) when firstSlot is above 0,
+    // as the kit lays it out.
+    void BuildMissionIn(World& w, int levelCount, int firstSlot) {
+        w.BeginBuild(w.Scenes().ActiveScene());
+        GameObject& gcObject = w.CreateObject("GameController");
         gc = &gcObject.AddComponent<GameController>();
         gc->pathType = PathType::Cover;
-        GameObject& player = world.CreateObject("Player");
+        GameObject& player = w.CreateObject("Player");
         gc->FPSMAIN = player;
         KitPlayer& kit = player.AddComponent<KitPlayer>();
         inventory = &player.AddComponent<KitWeaponInventory>();
         kit.PlayerWeaponsComponent = *inventory;
-        for (int slot = 0; slot <= 8; ++slot) {
-            GameObject& w = world.CreateObject("Weapon" + std::to_string(slot), &player.transform);
-            w.AddComponent<KitWeapon>().weaponType = static_cast<WeaponType>(slot);
-            inventory->weaponOrder.emplace_back(w);
+        if (firstSlot > 0) inventory->weaponOrder.resize(kWeaponSlotCount);
+        for (int slot = firstSlot; slot <= 8; ++slot) {
+            GameObject& o = w.CreateObject("Weapon" + std::to_string(slot), &player.transform);
+            o.AddComponent<KitWeapon>().weaponType = static_cast<WeaponType>(slot);
+            if (firstSlot > 0) {
+                inventory->weaponOrder[static_cast<size_t>(slot)] = o;
+            } else {
+                inventory->weaponOrder.emplace_back(o);
+            }
         }
-        world.CreateObject("HUD").AddComponent<UIController>();
+        w.CreateObject("HUD").AddComponent<UIController>();
         for (int i = 0; i < levelCount; ++i) {
-            GameObject& lo = world.CreateObject("Level" + std::to_string(i + 1));
+            GameObject& lo = w.CreateObject("Level" + std::to_string(i + 1));
             lo.SetActive(false);
             LevelHandler& lh = lo.AddComponent<LevelHandler>();
-            GameObject& start = world.CreateObject("Start", &lo.transform);
+            GameObject& start = w.CreateObject("Start", &lo.transform);
             start.transform.SetPosition({10.0f * static_cast<float>(i + 1), 0.0f, 0.0f});
             lh.playerStartPos = start;
             gc->levels.emplace_back(lh);
         }
-        world.EndBuild();
+        w.EndBuild();
     }
     KitWeapon* Weapon(int slot) { return inventory->WeaponAt(slot); }
 
@@ -82,7 +91,50 @@ TEST_F(MissionFlowTest, StoredMissionAndGunOutsideTheirRangesAreClamped) {
         EXPECT_EQ(g.level, c.expectMission) << c.mission;
         EXPECT_EQ(g.weaponType, c.expectGun) << c.gun;
         EXPECT_EQ(log.Entries().size(), (c.mission != c.expectMission ? 1u : 0u) +
-                                             (c.gun != static_cast<int>(c.expectGun) ? 1u : 0u));
+                                            (c.gun != static_cast<int>(c.expectGun) ? 1u : 0u));
+    }
+    world.MakeCurrent();
+}
+
+TEST_F(MissionFlowTest, StoredGunWithoutAWeaponCarriesSlotTwoWithOneLine) {
+    struct Case {
+        const char* what;
+        int stored;
+        WeaponType carried;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"slot None (also a text value read as 0)", 0, WeaponType::M1911, 1},
+        {"slot Knife", 1, WeaponType::M1911, 1},
+        {"slot Grenade", 9, WeaponType::M1911, 1},
+        {"slot Bow", 10, WeaponType::M1911, 1},
+        {"slot Katana", 11, WeaponType::M1911, 1},
+        {"slot Shield", 12, WeaponType::M1911, 1},
+        {"slot FlashLight", 13, WeaponType::M1911, 1},
+        {"not a slot", 99, WeaponType::M1911, 1},
+        {"the default", 2, WeaponType::M1911, 0},
+        {"a store weapon", 7, WeaponType::Sniper, 0},
+        {"the last store weapon", 8, WeaponType::RocketLauncher, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.MakeCurrent();
+        HeadlessDriver d(w);
+        w.Prefs().WriteInt("CurrentGun", c.stored);
+        LogCapture log;
+        BuildMissionIn(w, 1, 2);  // the kit's weapon order: slots 2 to 8
+        d.StepFrames(1, kFrame);
+        EXPECT_EQ(gc->weaponType, c.carried);
+        EXPECT_EQ(inventory->currentSlot, static_cast<int>(c.carried)) << "selected";
+        ASSERT_NE(inventory->CurrentWeapon(), nullptr) << "the player is armed";
+        EXPECT_TRUE(inventory->CurrentWeapon()->haveWeapon);
+        size_t lines = 0;
+        for (const LogEntry& e : log.Entries())
+            lines += e.text.rfind("Stored gun", 0) == 0 ? 1u : 0u;
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_FALSE(log.HasErrorContaining("No weapon in slot"))
+            << "no selection of an empty slot";
     }
     world.MakeCurrent();
 }
@@ -121,7 +173,7 @@ TEST_F(MissionFlowTest, ResultScreensWaitTheirDelaysInGameTime) {
     EXPECT_TRUE(CallRecord::Calls().empty());
     driver.RunSeconds(0.04, kFrame);
     EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionComplete()",
-                                                            "UIController.OnMissionFailed()"}))
+                                                             "UIController.OnMissionFailed()"}))
         << "both screens, each after its own delay";
 }
 
@@ -143,7 +195,8 @@ TEST_F(MissionFlowTest, RestartLoadsGameplayAndTheMissionsEnvironment) {
     auto scene = [&built](std::string name) {
         return SceneDef{name, [&built, name](World&) { built.push_back(name); }};
     };
-    world.Scenes().SetBuildList({scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
+    world.Scenes().SetBuildList(
+        {scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
     BuildMission(12);
     driver.StepFrames(1, kFrame);
     for (int mission : {10, 11}) {

@@ -1,9 +1,11 @@
 #pragma once
 // A mission world for the player's input component: flat navigable ground
 // with three cover points along +Z, a mission controller, the HUD and sound
-// placeholders, and a player with a navigation agent, the kit's walker and
-// camera control, and a body animator whose "MoveState" the kit's body
-// keeps from the walker's crouch toggle.
+// placeholders, and the hand-built route player (tests/support/HandBuiltPlayer.h):
+// a navigation agent, the kit's walker and camera control, and a body animator
+// whose "MoveState" the kit's body keeps from the walker's crouch toggle. With
+// physics, the world also has solid ground and the player the kit's rigid body
+// and capsule.
 
 #include <functional>
 
@@ -13,6 +15,8 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/InputSystem.h"
@@ -20,14 +24,16 @@
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitPlayerBody.h"
 #include "game/kit/KitWalker.h"
+#include "tests/support/HandBuiltPlayer.h"
 
 namespace fc::test {
 
 class PlayerFixture : public MissionFixture {
-protected:
-    PlayerFixture() {
+  protected:
+    explicit PlayerFixture(bool withPhysics = false) {
         world.AddSystem<NavigationSystem>(world);
         world.AddSystem<InputSystem>();
+        if (withPhysics) world.AddSystem<PhysicsWorld>();
         sound = &AddSoundController();
         world.BeginBuild(world.Scenes().ActiveScene());
         GameObject& gcObject = world.CreateObject("GameController");
@@ -36,9 +42,15 @@ protected:
         world.CreateObject("HUD").AddComponent<UIController>();
         GameObject& ground = world.CreateObject("Ground");
         ground.AddComponent<NavGeometry>().AddQuad(Vec3(0.0f, 0.0f, 30.0f), Vec2(40.0f, 100.0f));
-        ground.AddComponent<NavMeshSurface>();
-        for (int i = 0; i < 3; ++i) AddCoverPoint(static_cast<float>(i), 10.0f + 15.0f * static_cast<float>(i));
-        BuildPlayer();
+        surface = &ground.AddComponent<NavMeshSurface>();
+        if (withPhysics) {
+            GameObject& floor = world.CreateObject("Floor");
+            floor.transform.SetPosition({0.0f, -0.5f, 30.0f});
+            floor.AddComponent<BoxCollider>().size = Vec3(40.0f, 1.0f, 100.0f);
+        }
+        for (int i = 0; i < 3; ++i)
+            AddCoverPoint(static_cast<float>(i), 10.0f + 15.0f * static_cast<float>(i));
+        BuildPlayer(withPhysics);
         world.EndBuild();
         driver.RunSeconds(0.5, kFrame);  // the points join the route
     }
@@ -57,25 +69,13 @@ protected:
         points.push_back(&p);
     }
 
-    void BuildPlayer() {
-        GameObject& root = world.CreateObject("Player");
-        gc->FPSMAIN = root;
-        KitPlayer& kit = root.AddComponent<KitPlayer>();
-        walker = &root.AddComponent<KitWalker>();
-        kit.FPSWalkerComponent = *walker;
-        GameObject& cam = world.CreateObject("Camera", &root.transform);
-        camera = &cam.AddComponent<KitCameraControl>();
-        kit.CameraControlComponent = *camera;
-        agent = &root.AddComponent<NavAgent>();
-        input = &root.AddComponent<InputControl>();
-        GameObject& bodyObject = world.CreateObject("Body", &root.transform);
-        animator = &bodyObject.AddComponent<Animator>();
-        for (const char* b : {"Run", "Cover", "KS"}) animator->AddBool(b);
-        for (const char* t : {"Jump", "LeftRight", "Victory"}) animator->AddTrigger(t);
-        animator->AddInt("MoveState");
-        for (int i = 0; i < 4; ++i) animator->AddLayer("Layer" + std::to_string(i));
-        KitPlayerBody& body = bodyObject.AddComponent<KitPlayerBody>();
-        body.animator = *animator;
+    void BuildPlayer(bool withPhysics) {
+        HandBuiltPlayer p = AddHandBuiltPlayer(world, *gc, withPhysics);
+        walker = p.walker;
+        camera = p.camera;
+        agent = p.agent;
+        input = p.input;
+        animator = p.animator;
     }
 
     // Steps frames until `done` holds; the game time it took, or -1 after `seconds`.
@@ -97,6 +97,7 @@ protected:
 
     Kestrion_SoundController* sound = nullptr;
     GameController* gc = nullptr;
+    NavMeshSurface* surface = nullptr;
     std::vector<CoverPoint*> points;
     KitWalker* walker = nullptr;
     KitCameraControl* camera = nullptr;
