@@ -30,4 +30,12 @@ struct PoseBinding {
     float seconds = 0.5f;
 };
 
+// One pose holding another back: while `over` is wanted (weight w), the
+// weight `under` aims for is scaled by 1 - w. A crouched body does not also
+// run upright, for one: its crouch would be averaged up to half height.
+struct PoseOverride {
+    Pose over = Pose::Crouch;
+    Pose under = Pose::Run;
+};
+
 }  // namespace fc

@@ -47,23 +47,30 @@ Offsets Run(const Motion& m) {
     return o;
 }
 
+// Low behind a 1.2 m wall: hips at 0.4 m and the back bent 55 degrees put
+// the head's pivot near 0.87 m and its top near 1.11 m; the head tips back
+// to look ahead, the arms come forward to hold the weapon.
 Offsets Crouch(const Motion&) {
     Offsets o;
     o[HumanBone::LegL].x = o[HumanBone::LegR].x = -70.0f;
-    o[HumanBone::Spine].x = 20.0f;
-    o[HumanBone::Head].x = -10.0f;
-    o.hipsHeight = -0.35f;
+    o[HumanBone::Spine].x = 40.0f;
+    o[HumanBone::Chest].x = 15.0f;
+    o[HumanBone::Head].x = -30.0f;
+    o[HumanBone::ArmL].x = o[HumanBone::ArmR].x = -55.0f;
+    o.hipsHeight = -0.6f;
     return o;
 }
 
+// The slide into cover: as low as the crouch but more upright (head top
+// near 1.15 m), so the blend of the two while settling stays under the wall.
 Offsets Cover(const Motion&) {
     Offsets o;
     o[HumanBone::LegL].x = o[HumanBone::LegR].x = -85.0f;
-    o[HumanBone::Spine].x = 30.0f;
+    o[HumanBone::Spine].x = 35.0f;
     o[HumanBone::Chest].x = 10.0f;
     o[HumanBone::Head].x = -25.0f;
     o[HumanBone::ArmL].x = o[HumanBone::ArmR].x = -45.0f;
-    o.hipsHeight = -0.45f;
+    o.hipsHeight = -0.6f;
     return o;
 }
 
@@ -125,15 +132,24 @@ Offsets Victory(const Motion& m) {
 
 Offsets OffsetsOf(Pose pose, const Motion& m) {
     switch (pose) {
-        case Pose::Run: return Run(m);
-        case Pose::Crouch: return Crouch(m);
-        case Pose::Cover: return Cover(m);
-        case Pose::Shoot: return Shoot(m);
-        case Pose::Reload: return Reload(m);
-        case Pose::Fall: return Fall(m);
-        case Pose::Hit: return Hit(m);
-        case Pose::Jump: return Jump(m);
-        case Pose::Victory: return Victory(m);
+        case Pose::Run:
+            return Run(m);
+        case Pose::Crouch:
+            return Crouch(m);
+        case Pose::Cover:
+            return Cover(m);
+        case Pose::Shoot:
+            return Shoot(m);
+        case Pose::Reload:
+            return Reload(m);
+        case Pose::Fall:
+            return Fall(m);
+        case Pose::Hit:
+            return Hit(m);
+        case Pose::Jump:
+            return Jump(m);
+        case Pose::Victory:
+            return Victory(m);
     }
     return {};
 }
@@ -167,7 +183,13 @@ std::vector<PoseBinding> PoseDriver::DefaultBindings() {
     };
 }
 
-void PoseDriver::OnStart() { Bind(); }
+std::vector<PoseOverride> PoseDriver::DefaultOverrides() {
+    return {PoseOverride{Pose::Crouch, Pose::Run}};
+}
+
+void PoseDriver::OnStart() {
+    Bind();
+}
 
 bool PoseDriver::Bind() {
     auto* animator = GetObject().GetComponent<Animator>();
@@ -197,12 +219,18 @@ void PoseDriver::OnLateUpdate() {
 
 float PoseDriver::BindingWeight(Animator& animator, const PoseBinding& b) {
     switch (b.input) {
-        case PoseInput::Bool: return animator.GetBool(b.parameter) ? 1.0f : 0.0f;
+        case PoseInput::Bool:
+            return animator.GetBool(b.parameter) ? 1.0f : 0.0f;
         case PoseInput::IntEquals:
-            return animator.GetInteger(b.parameter) == static_cast<int>(std::lround(b.value)) ? 1.0f : 0.0f;
-        case PoseInput::FloatAbove: return animator.GetFloat(b.parameter) > b.value ? 1.0f : 0.0f;
-        case PoseInput::LayerWeight: return animator.GetLayerWeight(b.layer);
-        case PoseInput::Trigger: break;
+            return animator.GetInteger(b.parameter) == static_cast<int>(std::lround(b.value))
+                       ? 1.0f
+                       : 0.0f;
+        case PoseInput::FloatAbove:
+            return animator.GetFloat(b.parameter) > b.value ? 1.0f : 0.0f;
+        case PoseInput::LayerWeight:
+            return animator.GetLayerWeight(b.layer);
+        case PoseInput::Trigger:
+            break;
     }
     return 0.0f;
 }
@@ -227,9 +255,20 @@ void PoseDriver::UpdateTargets(Animator& animator, float step) {
         targets_[pose] = std::max(targets_[pose], w);
     }
     PlayTriggeredPoses(fired, somethingBegan, step);
+    ApplyOverrides();
 }
 
-void PoseDriver::PlayTriggeredPoses(const std::array<bool, kPoseCount>& fired, bool somethingBegan, float step) {
+void PoseDriver::ApplyOverrides() {
+    for (const PoseOverride& o : overrides) {
+        auto over = static_cast<size_t>(o.over);
+        auto under = static_cast<size_t>(o.under);
+        if (over >= targets_.size() || under >= targets_.size() || over == under) continue;
+        targets_[under] *= 1.0f - std::clamp(targets_[over], 0.0f, 1.0f);
+    }
+}
+
+void PoseDriver::PlayTriggeredPoses(const std::array<bool, kPoseCount>& fired, bool somethingBegan,
+                                    float step) {
     for (size_t p = 0; p < static_cast<size_t>(kPoseCount); ++p) {
         float& left = playLeft_[p];
         // A held pose lasts until the character starts doing something else.
@@ -269,7 +308,8 @@ void PoseDriver::ApplyPose(double time) {
         if (bone == nullptr) continue;
         bone->transform.SetLocalRotation(rest_[i].rotation * EulerRotation(total.euler[i]));
         if (static_cast<HumanBone>(i) == HumanBone::Hips) {
-            bone->transform.SetLocalPosition(rest_[i].position + Vec3(0.0f, total.hipsHeight, 0.0f));
+            bone->transform.SetLocalPosition(rest_[i].position +
+                                             Vec3(0.0f, total.hipsHeight, 0.0f));
         }
     }
     atRest_ = idle;

@@ -10,6 +10,7 @@
 //
 // Designer fields:
 //   bindings      which parameters drive which poses (DefaultBindings())
+//   overrides     poses that hold others back (DefaultOverrides())
 //   blendSpeed    weight change per second, default 8 [Limit: > 0]
 //   strideRate    run cycles per second, default 1.4 [Limit: >= 0]
 //   swingDegrees  leg swing of the run, default 35
@@ -29,8 +30,9 @@ class Animator;
 class GameObject;
 
 class PoseDriver : public Component {
-public:
+  public:
     std::vector<PoseBinding> bindings = DefaultBindings();
+    std::vector<PoseOverride> overrides = DefaultOverrides();
     float blendSpeed = 8.0f;
     float strideRate = 1.4f;
     float swingDegrees = 35.0f;
@@ -40,15 +42,19 @@ public:
     // "LeftRight" (a 0.4 s step, as Run) and "Victory" (held). Names a rig
     // does not declare simply never fire.
     static std::vector<PoseBinding> DefaultBindings();
+    // The crouch holds the run back: crouched with "Run" still set (settled
+    // in cover, or a lean step while crouched) the body keeps its full
+    // crouch, low enough that the top of the head stays under 1.2 m.
+    static std::vector<PoseOverride> DefaultOverrides();
 
     // Current weight of a pose, 0..1.
     float Weight(Pose pose) const { return weights_[static_cast<size_t>(pose)]; }
 
-protected:
+  protected:
     void OnStart() override;
     void OnLateUpdate() override;
 
-private:
+  private:
     struct Rest {
         Handle<GameObject> bone;
         Vec3 position{0.0f};
@@ -58,7 +64,9 @@ private:
     bool Bind();
     static float BindingWeight(Animator& animator, const PoseBinding& binding);
     void UpdateTargets(Animator& animator, float step);
-    void PlayTriggeredPoses(const std::array<bool, kPoseCount>& fired, bool somethingBegan, float step);
+    void PlayTriggeredPoses(const std::array<bool, kPoseCount>& fired, bool somethingBegan,
+                            float step);
+    void ApplyOverrides();
     void EaseWeights(float step);
     void ApplyPose(double time);
 

@@ -1,7 +1,5 @@
 #include "game/enemies/RPGRocket.h"
 
-#include <optional>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
@@ -12,6 +10,7 @@
 namespace fc {
 
 void RPGRocket::OnStart() {
+    ahead_.reserve(8);  // the flight's rays then cast without allocating
     GetWorld().Destroy(GetObject(), static_cast<float>(Lifetime));
 }
 
@@ -24,17 +23,30 @@ void RPGRocket::OnPhysicsStep() {
     body->SetVelocity(forward * Speed);
     // At 80 m/s the rocket crosses a head in a fraction of a step, and the
     // simulation has no swept contacts: a ray over this step's flight stands in.
+    if (GameObject* other = FirstHitAhead(forward, Speed * step)) HitObject(*other);
+}
+
+GameObject* RPGRocket::FirstHitAhead(Vec3 forward, float length) {
     PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
-    if (physics == nullptr) return;
-    std::optional<RaycastHit> ahead = physics->Raycast(GetTransform().Position(), forward, Speed * step);
-    if (!ahead) return;
-    if (GameObject* other = ahead->gameObject.Get(); other != nullptr && !other->transform.IsChildOf(GetTransform())) {
-        HitObject(*other);
+    if (physics == nullptr) return nullptr;
+    ahead_.clear();
+    physics->RaycastAll(GetTransform().Position(), forward, length, kAllLayers, ahead_);
+    for (const RaycastHit& hit : ahead_) {  // nearest first
+        GameObject* other = hit.gameObject.Get();
+        if (other != nullptr && !PassesThrough(*other)) return other;
     }
+    return nullptr;
+}
+
+bool RPGRocket::PassesThrough(const GameObject& other) const {
+    if (other.transform.IsChildOf(GetTransform())) return true;
+    const GameObject* firer = owner.Get();
+    return firer != nullptr && other.transform.IsChildOf(firer->transform);
 }
 
 void RPGRocket::OnCollisionBegin(const Collision& collision) {
-    if (GameObject* other = collision.gameObject.Get()) HitObject(*other);
+    GameObject* other = collision.gameObject.Get();
+    if (other != nullptr && !PassesThrough(*other)) HitObject(*other);
 }
 
 void RPGRocket::HitObject(GameObject& hitObject) {
@@ -44,10 +56,12 @@ void RPGRocket::HitObject(GameObject& hitObject) {
     GameObject* other = &hitObject;
     World& world = GetWorld();
     Vec3 at = GetTransform().Position();
-    if (hitEffect != nullptr) world.Destroy(world.Instantiate(*hitEffect, at, IdentityRotation()), kHitEffectLife);
+    if (hitEffect != nullptr)
+        world.Destroy(world.Instantiate(*hitEffect, at, IdentityRotation()), kHitEffectLife);
     Log::Line(other->name);
     if (auto* receiver = other->GetComponent<Kestrion_DamageManager>()) {
-        receiver->ApplyDamage(damage, EulerAngles(GetTransform().Rotation()), at, GetObject(), true, false);
+        receiver->ApplyDamage(damage, EulerAngles(GetTransform().Rotation()), at, GetObject(), true,
+                              false);
     }
     world.Destroy(GetObject());
 }

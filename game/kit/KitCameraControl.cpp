@@ -25,12 +25,15 @@ float KitCameraControl::TakeYawChange() {
     return yaw;
 }
 
-GameObject* KitCameraControl::Player() const { return playerObj.Get(); }
+GameObject* KitCameraControl::Player() const {
+    return playerObj.Get();
+}
 
 GameObject* KitCameraControl::Head() {
     if (!headBone) {
         GameObject* player = Player();
-        KitPlayerBody* body = player != nullptr ? player->GetComponentInChildren<KitPlayerBody>() : nullptr;
+        KitPlayerBody* body =
+            player != nullptr ? player->GetComponentInChildren<KitPlayerBody>() : nullptr;
         if (body != nullptr) headBone = body->head;
     }
     return headBone.Get();
@@ -50,15 +53,29 @@ Vec3 KitCameraControl::DesiredPosition() {
     const Transform& p = player->transform;
     if (!thirdPersonActive) {
         GameObject* head = Head();
-        Vec3 base = head != nullptr ? head->transform.Position() : p.Position() + kUp * shoulderHeight;
+        Vec3 base =
+            head != nullptr ? head->transform.Position() : p.Position() + kUp * shoulderHeight;
         return base + p.Rotation() * eyeOffset;
     }
+    return ThirdPersonPosition(p);
+}
+
+Vec3 KitCameraControl::ThirdPersonPosition(const Transform& player) const {
     Quat view = DesiredRotation();
-    Vec3 pivot = p.Position() + kUp * shoulderHeight;
+    Vec3 pivot = player.Position() + kUp * shoulderHeight;
     Vec3 right = view * kRight;
     right.y = 0.0f;
     if (glm::length(right) > 1e-5f) right = glm::normalize(right);
     return pivot + right * offset.x + kUp * offset.y - (view * kForward) * zoomDistance;
+}
+
+Vec3 KitCameraControl::ThirdPersonPointAhead(float ahead) const {
+    GameObject* player = Player();
+    if (player == nullptr) return GetTransform().Position();
+    // Along the camera's own facing: whoever turned it last (the look, or a
+    // scripted player) decides where the crosshair is.
+    return ThirdPersonPosition(player->transform) +
+           GetTransform().Forward() * (zoomDistance + std::max(ahead, 0.0f));
 }
 
 void KitCameraControl::PlaceCamera() {

@@ -29,7 +29,7 @@
 namespace fc {
 
 class KitCameraControl : public Component {
-public:
+  public:
     bool thirdPersonActive = false;
     Vec2 offset{0.5f, 0.3f};
     float zoomDistance = 3.0f;
@@ -52,13 +52,21 @@ public:
     // The pose PlaceCamera gives for the current fields.
     Vec3 DesiredPosition();
     Quat DesiredRotation() const;
+    // The point on the third-person camera's centre line (from where that
+    // camera stands for the current fields, along the camera's facing)
+    // zoomDistance + `ahead` metres (ahead >= 0) out: on the line the
+    // crosshair marks and, looking ahead, `ahead` past the player's body,
+    // however far the camera is pulled back.
+    Vec3 ThirdPersonPointAhead(float ahead) const;
 
-protected:
+  protected:
     void OnStart() override;
     void OnLateUpdate() override { PlaceCamera(); }
 
-private:
+  private:
     GameObject* Player() const;
+    // The third-person camera's place behind `player` for the current fields.
+    Vec3 ThirdPersonPosition(const Transform& player) const;
     GameObject* Head();
     float pendingYaw_ = 0.0f;
 };

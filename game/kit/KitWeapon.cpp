@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/enemies/Kestrion_DamageManager.h"
+#include "game/enemies/RPGRocket.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitIronsights.h"
 #include "game/kit/KitPlayer.h"
@@ -44,10 +45,13 @@ void KitWeapon::Link() {
     if (!player_) player_ = GetObject().GetComponentInParent<KitPlayer>();
     if (!sights_) sights_ = GetObject().GetComponentInParent<KitIronsights>();
     if (!mainCamTransform) {
-        KitPlayer* p = player_.Get();
-        KitCameraControl* cam = p != nullptr ? p->CameraControlComponent.Get() : nullptr;
-        if (cam != nullptr) mainCamTransform = cam->GetObject();
+        if (KitCameraControl* cam = CameraControl()) mainCamTransform = cam->GetObject();
     }
+}
+
+KitCameraControl* KitWeapon::CameraControl() const {
+    KitPlayer* p = player_.Get();
+    return p != nullptr ? p->CameraControlComponent.Get() : nullptr;
 }
 
 void KitWeapon::OnStart() {
@@ -72,6 +76,7 @@ void KitWeapon::OnDisable() {
 void KitWeapon::OnUpdate() {
     Link();
     ShowModel();
+    SelectLaunchPoint();
     KitPlayer* p = player_.Get();
     InputControl* input = p != nullptr ? p->Input() : nullptr;
     if (input == nullptr) return;
@@ -114,7 +119,8 @@ void KitWeapon::PollFire(const InputControl& input) {
 bool KitWeapon::Fire() {
     if (bulletsLeft <= 0) return false;
     bulletsLeft -= 1;
-    if (AudioSource* s = fireSource.Get(); s != nullptr && fireSound) s->PlayOneShot(fireSound, fireVol);
+    if (AudioSource* s = fireSource.Get(); s != nullptr && fireSound)
+        s->PlayOneShot(fireSound, fireVol);
     if (weaponType == WeaponType::RocketLauncher) LaunchRocket();
     const KitIronsights* sights = sights_.Get();
     CastShot(sights != nullptr && sights->IsAiming());
@@ -126,8 +132,6 @@ void KitWeapon::CastShot(bool aiming) {
     if (physics == nullptr) return;
     GameObject* cam = mainCamTransform.Get();
     const Transform& from = cam != nullptr ? cam->transform : GetTransform();
-    KitPlayer* p = player_.Get();
-    const Transform* playerRoot = p != nullptr ? &p->GetTransform() : nullptr;
     float cone = aiming ? spread * 0.5f : spread;
     for (int i = 0; i < std::max(1, pellets); ++i) {
         Vec3 dir = SpreadDirection(from.Forward(), cone);
@@ -135,13 +139,22 @@ void KitWeapon::CastShot(bool aiming) {
         physics->RaycastAll(from.Position(), dir, range, kAllLayers, hits_);
         for (const RaycastHit& hit : hits_) {
             GameObject* o = hit.gameObject.Get();
-            if (o == nullptr) continue;
-            bool own = o->tag == "Player" || (playerRoot != nullptr && o->transform.IsChildOf(*playerRoot));
-            if (own) continue;
+            if (o == nullptr || IsPlayersOwn(*o)) continue;
             OnHit(hit, dir);
             break;
         }
     }
+}
+
+bool KitWeapon::IsPlayersOwn(const GameObject& o) const {
+    if (o.tag == "Player") return true;
+    KitPlayer* p = player_.Get();
+    if (p == nullptr) return false;
+    if (o.transform.IsChildOf(p->GetTransform())) return true;
+    // The launcher's ray starts on the line its rocket has just taken: pushing
+    // that rocket (or an earlier one still in flight) would spin it off course.
+    const auto* rocket = o.GetComponentInParent<RPGRocket>();
+    return rocket != nullptr && rocket->owner.Get() == &p->GetObject();
 }
 
 Vec3 KitWeapon::SpreadDirection(Vec3 forward, float degrees) {
@@ -170,7 +183,8 @@ void KitWeapon::OnHit(const RaycastHit& hit, Vec3 direction) {
     }
     if (weaponType == WeaponType::RocketLauncher) return;  // the rocket itself does the rest
     DamageEnemy(*o, direction);
-    if (impactSound) KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 1.0f, 60.0f);
+    if (impactSound)
+        KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 1.0f, 60.0f);
 }
 
 void KitWeapon::DamageEnemy(GameObject& hitObject, Vec3 direction) {
@@ -183,12 +197,36 @@ void KitWeapon::DamageEnemy(GameObject& hitObject, Vec3 direction) {
     receiver->ApplyDamage(static_cast<float>(damage), direction, from, GetObject(), true, false);
 }
 
+void KitWeapon::SelectLaunchPoint() {
+    KitCameraControl* cam = CameraControl();
+    bool thirdPerson = cam != nullptr && cam->thirdPersonActive;
+    const KitIronsights* sights = sights_.Get();
+    bool aiming = sights != nullptr && sights->IsAiming();
+    const Handle<GameObject>& wanted = thirdPerson ? shellEjectPosThirdPerson
+                                       : aiming    ? shellEjectPosZoom
+                                                   : shellEjectPosNormal;
+    GameObject* chosen = wanted.Get();
+    if (chosen != nullptr && thirdPerson) {
+        // The camera sits zoomDistance behind the body (more while pulled back):
+        // a point fixed below the rig would lie inside or behind the player.
+        chosen->transform.SetPositionAndRotation(cam->ThirdPersonPointAhead(thirdPersonLaunchAhead),
+                                                 cam->GetTransform().Rotation());
+    }
+    if (chosen == nullptr) chosen = shellEjectPosNormal.Get();
+    if (chosen != nullptr) shellEjectPos = *chosen;
+}
+
 void KitWeapon::LaunchRocket() {
     if (rpgRocket == nullptr) return;
+    SelectLaunchPoint();
     GameObject* at = shellEjectPos.Get();
     if (at == nullptr) at = mainCamTransform.Get();
     const Transform& t = at != nullptr ? at->transform : GetTransform();
-    GetWorld().Instantiate(*rpgRocket, t.Position(), t.Rotation());
+    GameObject& launched = GetWorld().Instantiate(*rpgRocket, t.Position(), t.Rotation());
+    KitPlayer* p = player_.Get();
+    if (auto* rocket = launched.GetComponent<RPGRocket>(); rocket != nullptr && p != nullptr) {
+        rocket->owner = p->GetObject();
+    }
 }
 
 bool KitWeapon::StartReload() {
@@ -216,8 +254,7 @@ void KitWeapon::PlayOther(const AudioClipRef& clip) {
 
 void KitWeapon::ShowModel() {
     GameObject* m = model.Get();
-    KitPlayer* p = player_.Get();
-    KitCameraControl* cam = p != nullptr ? p->CameraControlComponent.Get() : nullptr;
+    KitCameraControl* cam = CameraControl();
     if (m == nullptr || cam == nullptr) return;
     bool show = !cam->thirdPersonActive;
     if (m->ActiveSelf() != show) m->SetActive(show);

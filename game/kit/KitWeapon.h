@@ -16,7 +16,21 @@
 //   force         impulse of a hit on a rigid body, newton-seconds, 3 [Limit: >= 0]
 //   fireSource    plays the shot at fireVol; otherSource: ready, pull, empty, reload
 //   fireSound, readySound, pullSound, emptySound, reloadSound, impactSound   clips
-//   rpgRocket     template launched at shellEjectPos by the rocket launcher
+//   rpgRocket     template launched at shellEjectPos by the rocket launcher;
+//                 the rocket's owner is the player, whom it never hits
+//   shellEjectPos the current launch point; every frame and before each launch
+//                 the weapon sets it to the variant of the camera mode:
+//     shellEjectPosNormal       first person (the view model's muzzle)
+//     shellEjectPosZoom         first person, down the sights
+//     shellEjectPosThirdPerson  third person; moved every frame onto the
+//                               camera's centre line thirdPersonLaunchAhead
+//                               past its pivot, facing along the view, so the
+//                               rocket leaves in front of the body where the
+//                               crosshair points
+//                 a variant left empty falls back to shellEjectPosNormal; with
+//                 none set shellEjectPos stays as given
+//   thirdPersonLaunchAhead  metres, 0.8 [Limit: >= 0]; clears the player's
+//                 capsule (0.35 m) and the rocket's own radius
 //   model         the first-person view model, shown only in first person
 
 #include <vector>
@@ -34,12 +48,13 @@ namespace fc {
 
 class AudioSource;
 class InputControl;
+class KitCameraControl;
 class KitIronsights;
 class KitPlayer;
 struct WeaponStats;
 
 class KitWeapon : public Component {
-public:
+  public:
     bool haveWeapon = false;        // the player owns it
     bool addsToTotalWeaps = false;  // next/previous weapon cycle through it
     WeaponType weaponType = WeaponType::None;
@@ -63,6 +78,10 @@ public:
     AudioClipRef fireSound, readySound, pullSound, emptySound, reloadSound, impactSound;
     TemplateRef rpgRocket = nullptr;
     Handle<GameObject> shellEjectPos;
+    Handle<GameObject> shellEjectPosNormal;
+    Handle<GameObject> shellEjectPosZoom;
+    Handle<GameObject> shellEjectPosThirdPerson;
+    float thirdPersonLaunchAhead = 0.8f;
     Handle<GameObject> mainCamTransform;  // the ray's origin; the player's camera when empty
     Handle<GameObject> model;
 
@@ -76,6 +95,9 @@ public:
     bool Fire();
     // Starts a reload if one can start (not reloading, clip not full, reserve left).
     bool StartReload();
+    // Points shellEjectPos at the launch point of the current camera mode
+    // (placing the third-person one first).
+    void SelectLaunchPoint();
 
     // Layer of the enemies' body-part colliders, the only ones weapon rays damage.
     static constexpr int kEnemyBodyLayer = 10;
@@ -87,14 +109,17 @@ public:
     // camera's position) and plays the impact sound.
     void OnHit(const RaycastHit& hit, Vec3 direction);
 
-protected:
+  protected:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
 
-private:
+  private:
     void Link();
+    KitCameraControl* CameraControl() const;
+    // The player's own colliders and rockets, which the weapon's rays pass through.
+    bool IsPlayersOwn(const GameObject& o) const;
     void PollFire(const InputControl& input);
     void CastShot(bool aiming);
     Vec3 SpreadDirection(Vec3 forward, float degrees);

@@ -54,7 +54,17 @@ void AddViewModel(World& world, GameObject& weapon, KitWeapon& kit) {
     kit.model = model;
     GameObject& muzzle = world.CreateObject("Muzzle", &model.transform);
     muzzle.transform.SetLocalPosition({0.0f, 0.0f, length * 0.5f});
+    kit.shellEjectPosNormal = muzzle;
     kit.shellEjectPos = muzzle;
+}
+
+// The launch points besides the muzzle: down the sights, just below the
+// centre of the view; in third person, one the weapon moves every frame.
+void AddLaunchPoints(World& world, GameObject& weapon, KitWeapon& kit) {
+    GameObject& zoom = world.CreateObject("LaunchPointZoom", &weapon.transform);
+    zoom.transform.SetLocalPosition({0.0f, -0.05f, 0.6f});
+    kit.shellEjectPosZoom = zoom;
+    kit.shellEjectPosThirdPerson = world.CreateObject("LaunchPointThirdPerson", &weapon.transform);
 }
 
 void AddWeapons(World& world, GameObject& rig, const PlayerKitOptions& o) {
@@ -81,6 +91,7 @@ void AddWeapons(World& world, GameObject& rig, const PlayerKitOptions& o) {
         kit.reloadSound = o.reloadSound;
         kit.impactSound = o.impactSound;
         AddViewModel(world, w, kit);
+        AddLaunchPoints(world, w, kit);
         inventory.weaponOrder[static_cast<size_t>(slot)] = w;
     }
     KitPlayer* player = rig.GetComponentInParent<KitPlayer>();

@@ -10,7 +10,8 @@
 //         KitIronsights, AudioSource (sights)
 //       Weapons: KitWeaponInventory, AudioSource (weapon change)
 //         one object per weapon of the table, at its slot of the weapon order:
-//         KitWeapon, two AudioSources (shot, other), a view model
+//         KitWeapon, two AudioSources (shot, other), a view model with its
+//         muzzle, and the zoomed and third-person launch points
 //
 // The caller adds InputControl to the root (in the same build) and sets the
 // mission controller's FPSMAIN and mainCamera.

@@ -12,7 +12,7 @@ void CameraHandler::OnStart() {
     if (GameController* gc = GameController::Instance()) gc->cameraHandler = this;
 }
 
-void CameraHandler::OnUpdate() {
+void CameraHandler::OnLateUpdate() {
     if (!isBobbing) return;
     constexpr float kTwoPi = 6.2831855f;
     waveSlice = 0.0f;
@@ -31,7 +31,8 @@ void CameraHandler::OnUpdate() {
             tempPos.y = midPoint;
         }
     }
-    // The offset is added anew each frame on top of the earlier ones.
+    // Added to wherever the camera stands now: on the kit's rig that is this
+    // frame's placement, so earlier frames' offsets do not pile up.
     GetTransform().SetLocalPosition(GetTransform().LocalPosition() + tempPos);
 }
 

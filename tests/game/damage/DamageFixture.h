@@ -1,8 +1,8 @@
 #pragma once
-// A world with physics and a silent audio system, plus enemy soldiers made
-// of three body-part colliders (head, body, legs) on the enemy body-part
-// layer, each with its damage receiver. The soldiers are of the kind that
-// never acts, so only hits change them.
+// A world with physics and a silent audio system, plus hand-built enemy
+// soldiers (tests/support/HandBuiltSoldier.h): three body-part colliders
+// (head, body, legs) on the enemy body-part layer, each with its damage
+// receiver, on a soldier of the kind that never acts, so only hits change it.
 
 #include <string>
 
@@ -13,51 +13,24 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/Kestrion_AIController.h"
 #include "game/enemies/Kestrion_DamageManager.h"
+#include "tests/support/HandBuiltSoldier.h"
 
 namespace fc::test {
 
 class DamageFixture : public MissionFixture {
 protected:
-    static constexpr int kBodyLayer = 10;
-    static constexpr float kHeadHeight = 1.7f;
-    static constexpr float kLegsHeight = 0.5f;
+    static constexpr int kBodyLayer = kEnemyBodyPartLayer;
+    static constexpr float kHeadHeight = HandBuiltSoldier::kHeadHeight;
+    static constexpr float kLegsHeight = HandBuiltSoldier::kLegsHeight;
 
     DamageFixture() { physics = &world.AddSystem<PhysicsWorld>(); }
 
-    struct Soldier {
-        Handle<Kestrion_AIController> ai;
-        Handle<GameObject> head, body, legs;
-        bool Dead() const { return !ai || ai->life.isDead; }
-        float Health() const { return ai ? ai->life.currentHealth : 0.0f; }
-    };
+    using Soldier = HandBuiltSoldier;
 
     // A soldier standing at `at` (feet) with health 100; parts hold their
     // receivers on `layer`.
     Soldier AddSoldier(const std::string& name, Vec3 at, int layer = kBodyLayer) {
-        GameObject& root = world.CreateObject(name);
-        root.transform.SetPosition(at);
-        Kestrion_AIController& ai = root.AddComponent<Kestrion_AIController>();
-        ai.enemyType = Kestrion_AIController::Type::SkyDiver;
-        Soldier s;
-        s.ai = ai;
-        s.head = AddPart(root, "Head", {0, kHeadHeight, 0}, BodyParts::Head, layer, true);
-        s.body = AddPart(root, "Body", {0, 1.2f, 0}, BodyParts::Body, layer, false);
-        s.legs = AddPart(root, "Legs", {0, kLegsHeight, 0}, BodyParts::Legs, layer, false);
-        return s;
-    }
-
-    GameObject& AddPart(GameObject& root, const char* name, Vec3 local, BodyParts part, int layer,
-                        bool sphere) {
-        GameObject& o = world.CreateObject(name, &root.transform);
-        o.transform.SetLocalPosition(local);
-        o.SetLayer(layer);
-        if (sphere) {
-            o.AddComponent<SphereCollider>().radius = 0.15f;
-        } else {
-            o.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.3f};
-        }
-        o.AddComponent<Kestrion_DamageManager>().bodyPart = part;
-        return o;
+        return AddHandBuiltSoldier(world, name, at, layer);
     }
 
     // A static wall (no body) of `size` centred at `at`.

@@ -19,7 +19,6 @@ protected:
         e.radius = radius;
         return e;
     }
-    static float Loss(const Soldier& s) { return s.Dead() ? 100.0f : 100.0f - s.Health(); }
 };
 
 TEST_F(ExplosiveTest, FallOffIsLinearToNothingAtTheRadius) {
@@ -38,10 +37,10 @@ TEST_F(ExplosiveTest, OneBlastDamagesOneBodyPartOfOneSoldier) {
     e.Detonate();
     EXPECT_TRUE(e.damageDone);
     int hurt = 0;
-    for (const Soldier* s : {&a, &b, &c}) hurt += Loss(*s) > 0.0f ? 1 : 0;
+    for (const Soldier* s : {&a, &b, &c}) hurt += s->Loss() > 0.0f ? 1 : 0;
     EXPECT_EQ(hurt, 1);
     // The loss is the fall-off at one part (or the whole health for the head).
-    float loss = Loss(a) + Loss(b) + Loss(c);
+    float loss = a.Loss() + b.Loss() + c.Loss();
     bool matchesAPart = loss == 100.0f;
     for (const Soldier* s : {&a, &b, &c}) {
         if (!s->ai) continue;
@@ -76,7 +75,7 @@ TEST_F(ExplosiveTest, OnlyThePartsReachedWithAtLeastOnePointOnTheBodyLayerCount)
         KitExplosive& e = AddExplosive({0, kLegsHeight, z}, 10.0f, 10.0f);
         Step(1);
         e.Detonate();
-        EXPECT_NEAR(Loss(s), c.loss, 0.05f) << c.name;
+        EXPECT_NEAR(s.Loss(), c.loss, 0.05f) << c.name;
         EXPECT_EQ(e.damageDone, c.loss > 0.0f) << c.name;
         z += 40.0f;
     }
@@ -88,8 +87,8 @@ TEST_F(ExplosiveTest, TheFirstReceiverWithAPointIsTakenEvenAfterANearMiss) {
     KitExplosive& e = AddExplosive({0, kLegsHeight, 0}, 10.0f, 10.0f);
     Step(1);
     e.Detonate();
-    EXPECT_FLOAT_EQ(Loss(nearMiss), 0.0f);
-    EXPECT_NEAR(Loss(hit), 5.0f, 0.1f);
+    EXPECT_FLOAT_EQ(nearMiss.Loss(), 0.0f);
+    EXPECT_NEAR(hit.Loss(), 5.0f, 0.1f);
     EXPECT_TRUE(e.damageDone);
 }
 
@@ -105,10 +104,10 @@ TEST_F(ExplosiveTest, DamageDoneIsNeverClearedButTheBlastStillPushes) {
     Step(1);
     e.Detonate();
     EXPECT_TRUE(e.damageDone);
-    EXPECT_FLOAT_EQ(Loss(s), 0.0f);
+    EXPECT_FLOAT_EQ(s.Loss(), 0.0f);
     e.damageDone = false;
     e.Detonate();  // a second call, even with the flag cleared by hand, is nothing
-    EXPECT_FLOAT_EQ(Loss(s), 0.0f);
+    EXPECT_FLOAT_EQ(s.Loss(), 0.0f);
     Step(1);
     EXPECT_GT(rb.Velocity().z, 0.5f) << "pushed away from the blast";
 }
@@ -149,7 +148,7 @@ TEST_F(ExplosiveTest, BombGoesOffOnItsFirstContactAndIsRemovedLater) {
         if (explosive && explosive->IsDetonated()) landed = world.GetTime().gameTime;
     }
     ASSERT_GT(landed, 0.0) << "detonated on touching the ground";
-    EXPECT_GT(Loss(s), 0.0f);
+    EXPECT_GT(s.Loss(), 0.0f);
     Run(1.4);
     EXPECT_TRUE(bomb);
     Run(0.2);

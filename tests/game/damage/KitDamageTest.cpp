@@ -1,5 +1,6 @@
 // The kit's side of enemy damage: the weapon hit hook by weapon and layer,
-// the rocket launcher's launch, and the thrown grenade's blast.
+// the rocket launcher's launch in each camera mode, and the thrown grenade's
+// blast.
 #include "../kit/KitFixture.h"
 #include "content/templates/DamageTemplates.h"
 #include "engine/physics/SphereCollider.h"
@@ -7,39 +8,20 @@
 #include "game/enemies/Kestrion_DamageManager.h"
 #include "game/enemies/RPGRocket.h"
 #include "game/kit/KitExplosive.h"
+#include "tests/support/HandBuiltSoldier.h"
 
 namespace fc::test {
 namespace {
 
 class KitDamageTest : public KitFixture {
-protected:
-    static constexpr int kBodyLayer = 10;
+  protected:
+    static constexpr int kBodyLayer = kEnemyBodyPartLayer;
 
-    struct Target {
-        Handle<Kestrion_AIController> ai;
-        Handle<GameObject> head, body;
-        float Loss() const { return !ai || ai->life.isDead ? 100.0f : 100.0f - ai->life.currentHealth; }
-    };
+    using Target = HandBuiltSoldier;
 
     // A soldier whose body box is centred at `bodyAt`, its head 0.5 m above.
     Target AddTarget(Vec3 bodyAt, int layer = kBodyLayer) {
-        GameObject& soldier = world.CreateObject("Soldier");
-        soldier.transform.SetPosition(bodyAt - Vec3(0, 1.2f, 0));
-        auto& ai = soldier.AddComponent<Kestrion_AIController>();
-        ai.enemyType = Kestrion_AIController::Type::SkyDiver;
-        Target t;
-        t.ai = ai;
-        t.body = AddPart(soldier, "Body", {0, 1.2f, 0}, BodyParts::Body, layer);
-        t.head = AddPart(soldier, "Head", {0, 1.7f, 0}, BodyParts::Head, layer);
-        return t;
-    }
-    GameObject& AddPart(GameObject& parent, const char* name, Vec3 local, BodyParts part, int layer) {
-        GameObject& o = world.CreateObject(name, &parent.transform);
-        o.transform.SetLocalPosition(local);
-        o.SetLayer(layer);
-        o.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.3f};
-        o.AddComponent<Kestrion_DamageManager>().bodyPart = part;
-        return o;
+        return AddHandBuiltSoldier(world, "Soldier", bodyAt - Vec3(0, Target::kBodyHeight, 0), layer);
     }
     RaycastHit HitOn(GameObject& o) const {
         RaycastHit h;
@@ -138,8 +120,78 @@ TEST_F(KitDamageTest, AThrownGrenadeGoesOffOnItsFuseAndHurtsOnePartAndThePlayerO
     float taken = health - player->hitPoints;
     EXPECT_GT(taken, 0.0f);
     EXPECT_LT(taken, 50.0f);
-    EXPECT_EQ((near.Loss() > 0.0f ? 1 : 0) + (other.Loss() > 0.0f ? 1 : 0), 1) << "one body part in all";
+    EXPECT_EQ((near.Loss() > 0.0f ? 1 : 0) + (other.Loss() > 0.0f ? 1 : 0), 1)
+        << "one body part in all";
     EXPECT_NE(world.FindObject("Explosion"), nullptr);
+}
+
+// The launcher in each camera mode: the rocket leaves from that mode's launch
+// point in front of the body (in third person on the crosshair's line, also
+// while the camera is pulled back), flies most of the launcher's range and
+// kills the soldier on its line; the player is never hit.
+TEST_F(KitDamageTest, RocketsLeaveInFrontOfTheBodyInEveryCameraModeAndHitTheEnemyAtRange) {
+    Build();
+    int slot = static_cast<int>(WeaponType::RocketLauncher);
+    inventory->ChangeWeapon(slot);
+    KitWeapon& w = *inventory->WeaponAt(slot);
+    w.rpgRocket = &RocketTemplate();
+    w.ammo = 100;
+    struct Mode {
+        const char* name;
+        bool thirdPerson;
+        bool zoom;
+        bool pulledBack;  // the camera's short pull-back is running
+        Handle<GameObject> launchPoint;
+    };
+    const Mode modes[] = {
+        {"first person", false, false, false, w.shellEjectPosNormal},
+        {"first person, down the sights", false, true, false, w.shellEjectPosZoom},
+        {"third person", true, false, false, w.shellEjectPosThirdPerson},
+        {"third person, down the sights", true, true, false, w.shellEjectPosThirdPerson},
+        {"third person, pulled back", true, false, true, w.shellEjectPosThirdPerson},
+    };
+    float x = 0.0f;
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        LogCapture log;
+        root->transform.SetPosition({x, 0.0f, 0.0f});
+        camera->thirdPersonActive = m.thirdPerson;
+        input->zoomHold = m.zoom;
+        if (m.pulledBack) input->SetCameraBackward();
+        w.bulletsLeft = 1;
+        Step(3);
+        float health = player->hitPoints;
+        ASSERT_TRUE(w.Fire());
+        EXPECT_EQ(w.shellEjectPos.Get(), m.launchPoint.Get());
+        GameObject* rocket = world.FindObject("RPGRocket");
+        ASSERT_NE(rocket, nullptr);
+        Handle<GameObject> flying = *rocket;
+        ASSERT_NE(rocket->GetComponent<RPGRocket>(), nullptr);
+        EXPECT_EQ(rocket->GetComponent<RPGRocket>()->owner.Get(), root)
+            << "it passes through the player";
+        Vec3 from = rocket->transform.Position();
+        Vec3 along = rocket->transform.Forward();
+        // Beyond the player's capsule (0.35 m) and the rocket's own radius.
+        EXPECT_GT(glm::dot(from - root->transform.Position(), root->transform.Forward()),
+                  0.35f + 0.12f);
+        if (m.thirdPerson) {
+            const Transform& view = camera->GetTransform();
+            Vec3 rel = from - view.Position();
+            EXPECT_LT(glm::length(rel - view.Forward() * glm::dot(rel, view.Forward())), 1e-3f);
+            EXPECT_GT(glm::dot(along, view.Forward()), 0.9999f);
+        }
+        float distance = 0.95f * w.range;
+        Target t = AddTarget(from + along * distance);
+        Run(distance / 80.0f + 0.2);
+        EXPECT_FALSE(flying) << "spent on the soldier";
+        EXPECT_TRUE(log.HasLine("Body")) << "the rocket logs the part it hit";
+        EXPECT_FLOAT_EQ(t.Loss(), 100.0f);
+        EXPECT_FLOAT_EQ(player->hitPoints, health);
+        EXPECT_FALSE(log.HasLine("Player"));
+        if (t.ai) t.ai->GetObject().SetActive(false);
+        input->zoomHold = false;
+        x += 10.0f;
+    }
 }
 
 }  // namespace

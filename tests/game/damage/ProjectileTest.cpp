@@ -1,7 +1,8 @@
-// The player's rocket (flight, hit, damage by the part it touches, removal)
-// and the plain bullet (speed, probe, lifetime).
+// The player's rocket (flight, hit, damage by the part it touches, passing
+// through its owner, removal) and the plain bullet (speed, probe, lifetime).
 #include "DamageFixture.h"
 #include "content/templates/DamageTemplates.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/enemies/Kestrion_EnemyBullet.h"
 #include "game/enemies/RPGRocket.h"
 
@@ -9,7 +10,7 @@ namespace fc::test {
 namespace {
 
 class ProjectileTest : public DamageFixture {
-protected:
+  protected:
     // A rocket at `from` flying along `dir`.
     RPGRocket& Launch(Vec3 from, Vec3 dir, float damage) {
         GameObject& o = world.Instantiate(RocketTemplate(), from, LookRotation(dir));
@@ -45,10 +46,47 @@ TEST_F(ProjectileTest, RocketKillsByTheHeadAndHurtsByTheLeg) {
             EXPECT_FLOAT_EQ(s.Health(), c.health) << c.name;
         }
         EXPECT_FALSE(rocket) << c.name << ": removed on its first collision";
-        EXPECT_TRUE(log.HasLine(c.dead ? "Head" : "Legs")) << c.name << ": the part it hit is logged";
+        EXPECT_TRUE(log.HasLine(c.dead ? "Head" : "Legs"))
+            << c.name << ": the part it hit is logged";
         EXPECT_EQ(Count("Explosion"), 1u) << c.name;
         Run(3.1);
         EXPECT_EQ(Count("Explosion"), 0u) << c.name << ": the impact effect goes after 3 s";
+        x += 10.0f;
+    }
+}
+
+TEST_F(ProjectileTest, RocketPassesThroughItsOwnerOnlyAndHitsWhatLiesBeyond) {
+    // A shooter whose capsule (on a kinematic body, as the player's) holds the
+    // launch point, with a soldier 20 m ahead.
+    struct Case {
+        const char* name;
+        bool owned;
+        const char* firstHit;
+    };
+    const Case cases[] = {{"fired by the shooter", true, "Legs"},
+                          {"fired by no one", false, "Shooter"}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        GameObject& shooter = world.CreateObject("Shooter");
+        shooter.transform.SetPosition({x, 0, 0});
+        RigidBody& body = shooter.AddComponent<RigidBody>();
+        body.isKinematic = true;
+        CapsuleCollider& capsule = shooter.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.35f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+        Soldier s = AddSoldier(c.name, {x, 0, 20});
+        Step(1);
+        RPGRocket& r = Launch({x, kLegsHeight, 0}, kForward, 30.0f);
+        if (c.owned) r.owner = shooter;
+        Handle<RPGRocket> rocket = r;
+        Run(0.5);
+        EXPECT_FALSE(rocket);
+        EXPECT_TRUE(log.HasLine(c.firstHit));
+        EXPECT_EQ(log.HasLine("Shooter"), !c.owned);
+        EXPECT_FLOAT_EQ(s.Health(), c.owned ? 70.0f : 100.0f);
         x += 10.0f;
     }
 }
@@ -93,7 +131,8 @@ TEST_F(ProjectileTest, BulletFliesAtMostFourHundredMetresAndStopsAtAWall) {
 
     AddWall({0, 0, 40}, {4, 4, 8});
     Handle<Kestrion_EnemyBullet> stopped =
-        world.Instantiate(EnemyBulletTemplate(), {0, 0, 0}, IdentityRotation()).GetComponent<Kestrion_EnemyBullet>();
+        world.Instantiate(EnemyBulletTemplate(), {0, 0, 0}, IdentityRotation())
+            .GetComponent<Kestrion_EnemyBullet>();
     Run(0.5);
     EXPECT_FALSE(stopped) << "the probe touched the wall";
 }

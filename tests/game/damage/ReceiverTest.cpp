@@ -1,42 +1,31 @@
 // The body-part receiver: which soldier it finds, and that each part hands
 // its hit on unchanged for the soldier to scale.
 #include "DamageFixture.h"
+#include "tests/support/BodyPartHits.h"
 
 namespace fc::test {
 namespace {
 
 class ReceiverTest : public DamageFixture {};
 
+// The shared hit table through a hand-built soldier's receivers; the enemy
+// tests run it through the game's soldier template.
 TEST_F(ReceiverTest, EachPartHandsItsHitToTheSoldier) {
-    struct Case {
-        const char* name;
-        BodyParts part;
-        float damage;
-        bool dead;
-        float health;  // when alive
-    };
-    const Case cases[] = {
-        {"head at full health", BodyParts::Head, 1.0f, true, 0.0f},
-        {"body by exactly the health", BodyParts::Body, 100.0f, true, 0.0f},
-        {"body just short", BodyParts::Body, 99.5f, false, 0.5f},
-        {"legs", BodyParts::Legs, 30.0f, false, 70.0f},
-    };
-    for (const Case& c : cases) {
+    for (const BodyPartHit& c : kBodyPartHits) {
         Soldier s = AddSoldier(c.name, {0, 0, 0});
         Step(1);
-        GameObject* part = c.part == BodyParts::Head ? s.head.Get()
-                           : c.part == BodyParts::Body ? s.body.Get()
-                                                       : s.legs.Get();
+        s.ai->life.currentHealth = c.startHealth;
+        GameObject* part = s.Part(c.part);
         auto* receiver = part->GetComponent<Kestrion_DamageManager>();
         ASSERT_EQ(receiver->aiController.Get(), s.ai.Get()) << c.name;
         EXPECT_EQ(receiver->myTransform.Get(), part) << c.name;
         receiver->ApplyDamage(c.damage, kForward, Vec3(0.0f), nullptr, true, false);
-        EXPECT_EQ(s.ai->life.isDead, c.dead) << c.name;
-        if (!c.dead) {
-            EXPECT_FLOAT_EQ(s.Health(), c.health) << c.name;
+        EXPECT_EQ(s.ai->life.isDead, c.dies) << c.name;
+        if (!c.dies) {
+            EXPECT_FLOAT_EQ(s.Health(), c.healthAfter) << c.name;
         }
         Step(1);
-        EXPECT_EQ(static_cast<bool>(s.ai), !c.dead) << c.name << ": a dead soldier's object goes";
+        EXPECT_EQ(static_cast<bool>(s.ai), !c.dies) << c.name << ": a dead soldier's object goes";
     }
 }
 
@@ -47,7 +36,8 @@ TEST_F(ReceiverTest, FindsTheNearestSoldierAboveAndIgnoresHitsWithoutOne) {
     auto& innerAi = inner.AddComponent<Kestrion_AIController>();
     innerAi.enemyType = Kestrion_AIController::Type::SkyDiver;
     GameObject& bone = world.CreateObject("Bone", &inner.transform);
-    GameObject& arm = AddPart(bone, "Arm", {0, 0, 0}, BodyParts::Body, kBodyLayer, false);
+    GameObject& arm =
+        AddHandBuiltBodyPart(world, bone, "Arm", {0, 0, 0}, BodyParts::Body, kBodyLayer, PartShape::Box);
     GameObject& loose = world.CreateObject("Loose");
     auto& orphan = loose.AddComponent<Kestrion_DamageManager>();
     orphan.bodyPart = BodyParts::Head;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/kit/WeaponData.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc::test {
 namespace {
@@ -63,10 +64,12 @@ TEST(WeaponDataTest, EachProblemIsNamedWithFileAndField) {
          "weapons.json: weapons[6].name: must be a text"},
         {"duplicate slot", [](Json& j) { j["weapons"][1]["name"] = "M1911"; },
          "weapons.json: weapons[1] (M1911).name: a second entry for this slot"},
-        {"missing slot", [](Json& j) { j["weapons"].erase(5); }, "weapons.json: weapons: no entry for Sniper"},
+        {"missing slot", [](Json& j) { j["weapons"].erase(5); },
+         "weapons.json: weapons: no entry for Sniper"},
         {"entry not an object", [](Json& j) { j["weapons"][0] = 3; },
          "weapons.json: weapons[0]: must be an object"},
-        {"no list", [](Json& j) { j = Json::object(); }, "weapons.json: weapons: missing or not a list"},
+        {"no list", [](Json& j) { j = Json::object(); },
+         "weapons.json: weapons: missing or not a list"},
     };
     for (const Case& c : cases) {
         Json j = Json::parse(ShippedText());
@@ -81,15 +84,17 @@ TEST(WeaponDataTest, EachProblemIsNamedWithFileAndField) {
 
 TEST(WeaponDataTest, BadOrMissingFileFallsBackToTheBuiltInTable) {
     Log::SetEcho(false);
-    std::string bad = ::testing::TempDir() + "/bad-weapons.json";
+    TempFolder folder;
+    std::string bad = folder.File("bad-weapons.json");
     std::ofstream(bad) << "{ \"weapons\": [ { \"name\": \"M1911\" ";
-    for (const std::string& path : {bad, ::testing::TempDir() + "/no-such-weapons.json"}) {
+    for (const std::string& path : {bad, folder.File("no-such-weapons.json")}) {
         LogCapture log;
         WeaponData data = WeaponData::LoadOrDefaults(path);
         EXPECT_TRUE(log.HasErrorContaining(path)) << path;
         EXPECT_TRUE(log.HasError(path + ": using the built-in weapons") ||
                     log.HasError(path + ": cannot be read; using the built-in weapons"));
-        for (int slot = 2; slot <= 8; ++slot) EXPECT_NE(data.Find(static_cast<WeaponType>(slot)), nullptr);
+        for (int slot = 2; slot <= 8; ++slot)
+            EXPECT_NE(data.Find(static_cast<WeaponType>(slot)), nullptr);
     }
     std::vector<std::string> errors;
     EXPECT_FALSE(WeaponData::Parse("[1,", "x.json", errors));
