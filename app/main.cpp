@@ -6,14 +6,12 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/ScreenshotFrameRenderer.h"
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
+#include "content/scenes/GameplayScene.h"
+#include "content/scenes/LevelLoader.h"
 #include "engine/audio/AudioSystem.h"
-#include "game/mission/GameController.h"
-#include "game/mission/GameVocabulary.h"
-#include "game/mission/MissionEventLog.h"
-#include "game/player/AutoPlayer.h"
-#include "game/player/KeyboardControls.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -27,6 +25,11 @@
 #include "engine/window/Application.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
+#include "game/mission/GameController.h"
+#include "game/mission/GameVocabulary.h"
+#include "game/mission/MissionEventLog.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/KeyboardControls.h"
 
 namespace {
 
@@ -44,9 +47,36 @@ std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& opti
     // The store creates the folder; the log goes beside it.
     auto store = fc::PreferencesStore::OpenFolder(folder);
     if (!fc::Log::SetFile(folder + "/forward-cover.log")) {
-        fc::Log::Error("Log file in '" + folder + "' could not be opened; logging to the terminal only");
+        fc::Log::Error("Log file in '" + folder +
+                       "' could not be opened; logging to the terminal only");
     }
     return store;
+}
+
+// A --level file is read and checked before anything runs, so a bad one is
+// refused with the loader's lines (file and field) instead of a mission
+// without a level.
+bool CheckLevelFile(const std::string& path) {
+    fc::LevelData data;
+    std::vector<std::string> errors;
+    if (fc::LoadLevelFile(path, data, errors)) return true;
+    if (errors.empty()) errors.push_back(path + ": not a playable level");
+    for (const std::string& line : errors)
+        std::fprintf(stderr, "forward-cover: %s\n", line.c_str());
+    return false;
+}
+
+// The game's build list, its gameplay scene playing `levelFile` when one is given.
+std::vector<fc::SceneDef> GameBuildList(const std::string& levelFile) {
+    std::vector<fc::SceneDef> list = fc::MakeBuildList();
+    if (levelFile.empty()) return list;
+    for (fc::SceneDef& scene : list) {
+        if (scene.name != fc::kGameplaySceneName) continue;
+        scene.build = [levelFile](fc::World& world) {
+            fc::BuildGameplaySceneWithLevel(world, levelFile);
+        };
+    }
+    return list;
 }
 
 // The scenes to run: the game's build list, or the engine demo alone.
@@ -54,23 +84,24 @@ void SetUpScenes(fc::World& world, const fc::AppOptions& options) {
     if (options.demo) {
         world.Scenes().SetBuildList({{"Demo", fc::BuildDemoScene}});
     } else {
-        world.Scenes().SetBuildList(fc::MakeBuildList());
+        world.Scenes().SetBuildList(GameBuildList(options.levelFile));
         // A mission asked for on the command line is chosen as the mission
         // selection would choose it.
-        if (options.mission > 0) world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, options.mission);
+        if (options.mission > 0) {
+            world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, options.mission);
+        }
     }
     world.Scenes().LoadScene(0);
 }
 
 // The window and its renderer, or nothing (one log line) when there is no
 // display or no OpenGL: the game then runs headless instead of failing.
-std::unique_ptr<fc::Window> OpenWindow(const fc::AppOptions& options,
+// `windowOptions.mode` Offscreen gives a context without a display, for
+// pictures of headless runs.
+std::unique_ptr<fc::Window> OpenWindow(const fc::WindowOptions& windowOptions,
                                        std::unique_ptr<fc::GlRenderer>& renderer) {
     std::string error;
-    fc::WindowOptions w;
-    w.vsync = options.vsync;
-    w.fullscreen = options.fullscreen;
-    auto window = fc::Window::Open(w, error);
+    auto window = fc::Window::Open(windowOptions, error);
     if (!window) {
         fc::Log::Line("No window (" + error + "); running headless");
         return nullptr;
@@ -80,66 +111,156 @@ std::unique_ptr<fc::Window> OpenWindow(const fc::AppOptions& options,
         fc::Log::Line("No OpenGL renderer (" + error + "); running headless");
         return nullptr;
     }
-    fc::Log::Line(std::string("Window on ") + window->DriverName() + ": " + window->ContextDescription());
+    fc::Log::Line(std::string("Window on ") + window->DriverName() + ": " +
+                  window->ContextDescription());
     return window;
+}
+
+fc::WindowOptions WindowOptionsFor(const fc::AppOptions& options) {
+    fc::WindowOptions w;
+    w.vsync = options.vsync;
+    w.fullscreen = options.fullscreen;
+    // A headless run has a context only to draw its screenshot.
+    if (options.headless) {
+        w.mode = fc::VideoMode::Offscreen;
+        w.vsync = false;
+        w.fullscreen = false;
+    }
+    return w;
 }
 
 // Puts the scripted player on the player's object once the gameplay scene
 // is up; true once it is there.
-bool AttachAutoPlayer(fc::World& world) {
+bool AttachAutoPlayer(fc::World& world, fc::AutoplayMode mode) {
     if (world.FindFirst<fc::AutoPlayer>() != nullptr) return true;
     fc::GameController* gc = fc::GameController::Instance();
     fc::GameObject* player = gc != nullptr ? gc->FPSMAIN.Get() : nullptr;
     if (player == nullptr) return false;
-    player->AddComponent<fc::AutoPlayer>();
-    fc::Log::Line("Scripted player on");
+    fc::AutoPlayer& autoPlayer = player->AddComponent<fc::AutoPlayer>();
+    autoPlayer.fireOnTheMove = mode == fc::AutoplayMode::Aggressive;
+    fc::Log::Line(autoPlayer.fireOnTheMove ? "Scripted player on (aggressive: fires on the move)"
+                                           : "Scripted player on");
     return true;
 }
 
-// The mission played by the scripted player, frame by frame until the
-// mission's end is logged or the time runs out. 0 on a win, 1 otherwise.
-int RunAutoplay(fc::World& world, fc::HeadlessDriver& driver, double seconds) {
-    int frames = 0;
-    bool attached = false;
-    for (double t = 0.0; t < seconds; t += kHeadlessFrame) {
-        driver.StepFrames(1, kHeadlessFrame);
-        ++frames;
-        if (!attached) attached = AttachAutoPlayer(world);
-        const fc::MissionEventLog* events = world.FindFirst<fc::MissionEventLog>();
-        if (events != nullptr && (events->completeSeen || events->failedSeen)) {
-            bool won = events->completeSeen;
-            fc::Log::Line(std::string("Scripted player ") + (won ? "won" : "lost") + " after " +
-                          std::to_string(frames) + " frames; exiting");
-            return won ? 0 : 1;
-        }
-    }
-    char line[120];
-    std::snprintf(line, sizeof line, "Scripted player: no mission end within %.2f s; exiting", seconds);
-    fc::Log::Line(line);
-    return 1;
+// kExitOk once the mission's end is logged as a win, kExitNotWon as a loss,
+// -1 while it goes on.
+int MissionOutcome(fc::World& world) {
+    const fc::MissionEventLog* events = world.FindFirst<fc::MissionEventLog>();
+    if (events == nullptr || !(events->completeSeen || events->failedSeen)) return -1;
+    return events->completeSeen ? fc::kExitOk : fc::kExitNotWon;
 }
 
-int RunHeadless(fc::World& world, const fc::AppOptions& options) {
+// The screenshot asked for on the command line: asked of the renderer at the
+// first frame that starts at or after --screenshot-after, and checked at the
+// end of the run (a picture that was not written fails the run).
+class ScreenshotPlan {
+  public:
+    // `frameRenderer`, when given, is armed to draw the frame of the picture.
+    ScreenshotPlan(const fc::AppOptions& options, fc::RenderSystem& render,
+                   fc::ScreenshotFrameRenderer* frameRenderer = nullptr)
+        : path_(options.screenshot),
+          after_(options.screenshotAfter),
+          render_(render),
+          frameRenderer_(frameRenderer) {}
+
+    // Called before each frame with the run time at its start. [seconds]
+    void BeforeFrame(double seconds) {
+        if (path_.empty() || requested_ || seconds < after_) return;
+        render_.RequestScreenshot(path_);
+        if (frameRenderer_ != nullptr) frameRenderer_->ArmNextFrame();
+        requested_ = true;
+    }
+    // kExitScreenshot (with an error line) when a picture was asked for and
+    // none was written, else `status`.
+    int Finish(int status, double ranSeconds) const {
+        if (path_.empty() || render_.ScreenshotWritten()) return status;
+        if (!requested_) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          " not taken: the run ended after %.2f s, before --screenshot-after %.2f",
+                          ranSeconds, after_);
+            fc::Log::Error("Screenshot " + path_ + line);
+        }
+        return fc::kExitScreenshot;
+    }
+
+  private:
+    std::string path_;
+    double after_ = 0.0;
+    fc::RenderSystem& render_;
+    fc::ScreenshotFrameRenderer* frameRenderer_ = nullptr;
+    bool requested_ = false;
+};
+
+// Steps the world one fixed frame at a time for `seconds` of game time; with
+// the scripted player the run stops at the mission's end. Returns the exit
+// status of the run before the screenshot's check.
+int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan& shot,
+                 double seconds, int& frames) {
+    fc::HeadlessDriver driver(world);
+    const bool autoplay = options.autoplay != fc::AutoplayMode::Off;
+    bool attached = false;
+    // Times from the frame count, not a running sum, so they do not drift.
+    for (frames = 0; frames * static_cast<double>(kHeadlessFrame) < seconds;) {
+        shot.BeforeFrame(frames * static_cast<double>(kHeadlessFrame));
+        driver.StepFrames(1, kHeadlessFrame);
+        ++frames;
+        if (!autoplay) continue;
+        if (!attached) attached = AttachAutoPlayer(world, options.autoplay);
+        int outcome = MissionOutcome(world);
+        if (outcome < 0) continue;
+        fc::Log::Line(std::string("Scripted player ") + (outcome == fc::kExitOk ? "won" : "lost") +
+                      " after " + std::to_string(frames) + " frames; exiting");
+        return outcome;
+    }
+    char line[160];
+    if (autoplay) {
+        std::snprintf(line, sizeof line, "Scripted player: no mission end within %.2f s; exiting",
+                      seconds);
+        fc::Log::Line(line);
+        return fc::kExitNotWon;
+    }
+    const auto& scenes = world.Scenes().LoadedScenes();
+    std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
+    std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
+                  sceneName.c_str(), frames, seconds);
+    fc::Log::Line(line);
+    return fc::kExitOk;
+}
+
+// `renderer` is the offscreen OpenGL renderer when a screenshot was asked
+// for and a context could be made, else null (nothing is drawn).
+int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* offscreen,
+                std::unique_ptr<fc::GlRenderer> renderer) {
     world.AddSystem<fc::Application>([](const std::string& address) {
         fc::Log::Line("Headless: not opening " + address);
         return false;
     });
     world.AddSystem<fc::UiSystem>();
-    auto& render = world.AddSystem<fc::RenderSystem>(std::make_unique<fc::NullRenderer>());
-    if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+    std::unique_ptr<fc::Renderer> backend;
+    fc::ScreenshotFrameRenderer* frameRenderer = nullptr;
+    if (renderer) {
+        auto shotOnly = std::make_unique<fc::ScreenshotFrameRenderer>(std::move(renderer));
+        frameRenderer = shotOnly.get();
+        backend = std::move(shotOnly);
+    } else {
+        backend = std::make_unique<fc::NullRenderer>();
+    }
+    auto& render = world.AddSystem<fc::RenderSystem>(std::move(backend));
+    if (offscreen != nullptr) {
+        fc::Vec2 drawable = offscreen->DrawableSize();
+        render.SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                             offscreen->Size());
+    }
 
-    double fallback = options.autoplay ? kDefaultAutoplaySeconds : kDefaultHeadlessSeconds;
+    double fallback = options.autoplay != fc::AutoplayMode::Off ? kDefaultAutoplaySeconds
+                                                                : kDefaultHeadlessSeconds;
     double seconds = options.seconds > 0.0 ? options.seconds : fallback;
-    fc::HeadlessDriver driver(world);
-    if (options.autoplay) return RunAutoplay(world, driver, seconds);
-    int frames = driver.RunSeconds(seconds, kHeadlessFrame);
-    const auto& scenes = world.Scenes().LoadedScenes();
-    std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
-    char line[200];
-    std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
-                  sceneName.c_str(), frames, seconds);
-    fc::Log::Line(line);
-    return 0;
+    ScreenshotPlan shot(options, render, frameRenderer);
+    int frames = 0;
+    int status = StepHeadless(world, options, shot, seconds, frames);
+    return shot.Finish(status, frames * static_cast<double>(kHeadlessFrame));
 }
 
 int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRenderer> renderer,
@@ -156,7 +277,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     // start-up scene, the demo is built into it, and the screenshot shows
     // the first frame after that.
     world.Frame(0.0f);
-    bool shotPending = !options.screenshot.empty();
+    ScreenshotPlan shot(options, render);
     if (!options.demo) fc::Log::Line(fc::KeyboardControls::HelpLine());
 
     bool autoPlayerOn = false;
@@ -166,17 +287,17 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     long frames = loop.Run(
         [&] {
             // Sound stops with the game while the app is in the background.
-            if (audio != nullptr && audio->Paused() != loop.Paused()) audio->SetPaused(loop.Paused());
-            if (options.autoplay && !autoPlayerOn) autoPlayerOn = AttachAutoPlayer(world);
-            if (shotPending && world.GetTime().realTime >= options.screenshotAfter) {
-                render.RequestScreenshot(options.screenshot);
-                shotPending = false;
+            if (audio != nullptr && audio->Paused() != loop.Paused())
+                audio->SetPaused(loop.Paused());
+            if (options.autoplay != fc::AutoplayMode::Off && !autoPlayerOn) {
+                autoPlayerOn = AttachAutoPlayer(world, options.autoplay);
             }
+            shot.BeforeFrame(world.GetTime().realTime);
             return windowSystem.Pump();
         },
         options.seconds);
     fc::Log::Line("Window closed after " + std::to_string(frames) + " frames; exiting");
-    return 0;
+    return shot.Finish(fc::kExitOk, world.GetTime().realTime);
 }
 
 }  // namespace
@@ -185,19 +306,24 @@ int main(int argc, char** argv) {
     fc::AppOptions options;
     std::string error;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!fc::ParseAppOptions(args, options, error)) {
+    int missionCount = static_cast<int>(fc::MissionLevelFiles().size());
+    if (!fc::ParseAppOptions(args, missionCount, options, error)) {
         std::fprintf(stderr, "forward-cover: %s\n%s", error.c_str(), fc::AppUsage());
-        return 2;
+        return fc::kExitUsage;
     }
     if (options.showHelp) {
         std::fputs(fc::AppUsage(), stdout);
-        return 0;
+        return fc::kExitOk;
     }
+    if (!options.levelFile.empty() && !CheckLevelFile(options.levelFile)) return fc::kExitUsage;
 
     // The window goes last: the world's renderer holds objects of its context.
+    // Headless runs open an offscreen one only to draw a screenshot.
     std::unique_ptr<fc::GlRenderer> renderer;
     std::unique_ptr<fc::Window> window;
-    if (!options.headless) window = OpenWindow(options, renderer);
+    if (!options.headless || !options.screenshot.empty()) {
+        window = OpenWindow(WindowOptionsFor(options), renderer);
+    }
 
     auto prefs = OpenPreferences(options);
     fc::World world(options.seed);
@@ -205,9 +331,10 @@ int main(int argc, char** argv) {
     // Input, physics, navigation and audio first: the window fills the input
     // system's state, and headless runs mix sound into a loopback device.
     fc::GameSystemsOptions systems;
-    systems.audio = window ? fc::AudioOutput::Device : fc::AudioOutput::Loopback;
+    bool windowed = window != nullptr && !options.headless;
+    systems.audio = windowed ? fc::AudioOutput::Device : fc::AudioOutput::Loopback;
     fc::AddGameSystems(world, systems);
     SetUpScenes(world, options);
-    if (window) return RunWindowed(world, *window, std::move(renderer), options);
-    return RunHeadless(world, options);
+    if (windowed) return RunWindowed(world, *window, std::move(renderer), options);
+    return RunHeadless(world, options, window.get(), std::move(renderer));
 }

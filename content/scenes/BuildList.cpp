@@ -14,7 +14,7 @@ std::vector<SceneDef> MakeBuildList() {
     list.push_back({kGameplaySceneName, BuildGameplayScene});
     list.push_back({"EnvironmentDesert", BuildEnvironmentDesert});
     list.push_back({"EnvironmentSnow", BuildEnvironmentSnow});
-    // The main menu comes with the menus; for now an empty scene of that name.
+    // TODO(menu): the main menu and its screens; for now an empty scene of that name.
     list.push_back({"MainMenu", [](World&) {}});
     return list;
 }

@@ -18,6 +18,7 @@
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/MissionEventLog.h"
+#include "game/player/CameraHandler.h"
 #include "game/player/InputControl.h"
 #include "game/player/KeyboardControls.h"
 #include "game/ui/UIController.h"
@@ -45,9 +46,46 @@ PlayerKitOptions LoadPlayerKit() {
     return options;
 }
 
+// The third-person camera over the right shoulder, so the body stands left
+// of the crosshair; lower and wider while sliding into cover.
+InputControl::OffSets ShoulderOffsets() {
+    InputControl::OffSets o;
+    o.currentOffSet = {0.9f, 0.35f};
+    o.slideOffSet = {1.0f, 0.15f};
+    o.CoverOffset = o.currentOffSet;
+    o.jumpOffset = {0.9f, 0.6f};
+    return o;
+}
+
+// Head bobbing on the camera rig, on from the start: the mover switches it
+// off once the player first settles in cover. It comes after the kit's
+// camera control on the rig, so each frame's bob rides on that frame's
+// placement.
+void AddHeadBobbing(GameObject& rig) {
+    CameraHandler& bob = rig.AddComponent<CameraHandler>();
+    bob.isBobbing = true;
+    bob.bobbingAmount = 0.05f;
+    bob.vertical = 1.0f;  // the run along the route is straight ahead
+}
+
+// The missions' level files, the current mission's own replaced by
+// `levelFile` when one is given (a level tried out from the command line).
+// The mission is clamped as the controller clamps it, so the file given is
+// the one that plays.
+std::vector<std::string> LevelFilesToBuild(World& world, const std::string& levelFile) {
+    std::vector<std::string> files = MissionLevelFiles();
+    if (levelFile.empty() || files.empty()) return files;
+    int mission = world.Prefs().ReadInt(prefkeys::kCurrentMission, prefkeys::kDefaultMission);
+    int index = std::clamp(mission, 1, static_cast<int>(files.size())) - 1;
+    files[static_cast<size_t>(index)] = levelFile;
+    return files;
+}
+
 }  // namespace
 
-void BuildGameplayScene(World& world) {
+void BuildGameplayScene(World& world) { BuildGameplaySceneWithLevel(world, std::string()); }
+
+void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
     // The mission's own daylight, so it plays lit with or without an
     // environment scene (whose sun then only adds to the scenery).
     GameObject& sun = world.CreateObject("Sun");
@@ -60,7 +98,7 @@ void BuildGameplayScene(World& world) {
     gc.gameType = GameType::TPS;
 
     GameObject& levels = world.CreateObject("Levels");
-    for (const std::string& file : MissionLevelFiles()) {
+    for (const std::string& file : LevelFilesToBuild(world, levelFile)) {
         // An invalid file is reported and leaves its mission without a level.
         if (LevelHandler* level =
                 BuildLevelFile(world, file, &levels.transform, &EnemySoldierTemplate())) {
@@ -69,7 +107,7 @@ void BuildGameplayScene(World& world) {
     }
 
     GameObject& player = BuildPlayer(world, LoadPlayerKit());
-    player.AddComponent<InputControl>();
+    player.AddComponent<InputControl>().offSets = ShoulderOffsets();
     if (KitWeaponInventory* inventory = player.GetComponentInChildren<KitWeaponInventory>(true)) {
         if (KitWeapon* launcher = inventory->WeaponAt(static_cast<int>(WeaponType::RocketLauncher))) {
             launcher->rpgRocket = &RocketTemplate();
@@ -80,7 +118,9 @@ void BuildGameplayScene(World& world) {
     // The rig registers itself on creation too, but the controller's creation
     // step (which switches the camera mode) runs first.
     for (Transform* child : player.transform.Children()) {
-        if (child->Owner().name == "CameraRig") gc.mainCamera = child->Owner();
+        if (child->Owner().name != "CameraRig") continue;
+        gc.mainCamera = child->Owner();
+        AddHeadBobbing(child->Owner());
     }
 
     // The air attacks fly to the target points of the level this mission plays

@@ -37,7 +37,10 @@ void RenderSystem::DetachLayer(const DrawList2D& layer) {
     layers_.erase(std::remove(layers_.begin(), layers_.end(), &layer), layers_.end());
 }
 
-void RenderSystem::RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+void RenderSystem::RequestScreenshot(std::string path) {
+    screenshotPath_ = std::move(path);
+    screenshotWritten_ = false;
+}
 
 void RenderSystem::WritePendingScreenshot() {
     std::string path = std::move(screenshotPath_);
@@ -52,6 +55,7 @@ void RenderSystem::WritePendingScreenshot() {
         Log::Error("Screenshot " + path + " could not be written");
         return;
     }
+    screenshotWritten_ = true;
     Log::Line("Screenshot written to " + path + " (" + std::to_string(picture.width) + "x" +
               std::to_string(picture.height) + ")");
 }

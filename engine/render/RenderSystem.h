@@ -51,6 +51,9 @@ public:
     void Render();
     // Writes the next drawn frame to `path` as PNG (logs the outcome).
     void RequestScreenshot(std::string path);
+    // Whether the last requested screenshot was written (false while it waits
+    // for its frame, and after a failure).
+    bool ScreenshotWritten() const { return screenshotWritten_; }
     // Copies the last drawn picture; false with the null renderer.
     bool ReadLastFrame(Image& out) { return backend_->ReadPixels(out); }
 
@@ -106,6 +109,7 @@ private:
     DrawList2D overlay_;
     std::vector<const DrawList2D*> layers_;
     std::string screenshotPath_;
+    bool screenshotWritten_ = false;
     int width_ = 1280;
     int height_ = 720;
     Vec2 windowSize_{1280.0f, 720.0f};

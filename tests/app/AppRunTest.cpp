@@ -1,0 +1,381 @@
+// Runs the forward-cover executable as a player or a script runs it and
+// checks its exit status and what it prints: the scripted player's win and
+// its failure to win, the usage line for bad options, --level files good and
+// bad, and screenshots that are and are not written. Each run has its own
+// folder for saved progress, level files and pictures.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameplayScene.h"
+#include "tests/support/OpenGlRequirement.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace fc {
+namespace {
+
+struct RunResult {
+    int status = -1;     // exit status; 128 + signal when killed by one
+    std::string output;  // standard output and standard error together
+};
+
+// This process's environment for the game. A run that draws through the
+// software OpenGL driver has the driver unloaded with its context, and a
+// sanitizer build's leak check then reports the driver's own start-up
+// allocations as lost (in an unknown module, so no suppression can name
+// them; unwinding fully to find them deadlocks in the unwinder). Those runs
+// go without the leak check; every other run keeps it.
+std::vector<std::string> GameEnvironment(bool drawsWithOpenGl) {
+    std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind(asan, 0) == 0) {
+            asan = entry + ":";
+        } else {
+            env.push_back(entry);
+        }
+    }
+    if (drawsWithOpenGl) asan += "detect_leaks=0";
+    if (asan.back() != '=') env.push_back(asan);
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& t : texts) pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Waits for the game to end; a game still running after kHangSeconds is
+// taken as hung, killed and reported (the suite must not hang with it).
+constexpr int kHangSeconds = 120;
+bool WaitForExit(pid_t pid, int& wait) {
+    for (int waited = 0; waited < kHangSeconds * 100; ++waited) {
+        pid_t done = waitpid(pid, &wait, WNOHANG);
+        if (done == pid) return true;
+        if (done < 0) {
+            ADD_FAILURE() << "lost the game's process";
+            return false;
+        }
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &wait, 0);
+    ADD_FAILURE() << "the game did not end within " << kHangSeconds << " s; killed";
+    return false;
+}
+
+// Starts the game with `args` (after its own --prefs-dir in `folder`),
+// waits for it and collects its output.
+RunResult RunGame(const std::vector<std::string>& args, bool drawsWithOpenGl,
+                  const test::TempFolder& folder) {
+    RunResult result;
+    std::string outputPath = folder.File("output.txt");
+    std::vector<std::string> all = {FC_APP_EXECUTABLE, "--prefs-dir", folder.File("prefs")};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv = Pointers(all);
+    std::vector<std::string> env = GameEnvironment(drawsWithOpenGl);
+    std::vector<char*> envp = Pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, FC_APP_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << FC_APP_EXECUTABLE << ": error " << spawned;
+        return result;
+    }
+    int wait = 0;
+    if (WaitForExit(pid, wait)) {
+        result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    }
+    std::ifstream in(outputPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    return result;
+}
+
+// A level of one cover point with one soldier brought by helicopter: short
+// to play, and told apart from mission 1 (three cover points) by its end.
+constexpr const char* kOnePointLevel = R"({
+  "name": "OnePoint",
+  "playerStart": { "position": [0, 0, -54], "yaw": 0 },
+  "coverPoints": [
+    { "position": [0, 0, -31.1], "prorityIndex": 1,
+      "leftCover": { "position": [-2.8, 0, -31.1], "isJump": false },
+      "rightCover": { "position": [2.8, 0, -31.1], "isJump": false } }
+  ],
+  "waveManagers": [
+    { "wavesEnemy": [1], "spawnPoint": { "position": [0, 0, -6], "yaw": 180 },
+      "enemyPositions": [[0, 0, -13.8]] }
+  ],
+  "targetPoints": [
+    { "position": [0, 0, -14], "yaw": 180 }, { "position": [0, 0, 10], "yaw": 180 } ],
+  "geometry": {
+    "ground": { "position": [0, -0.5, 0], "size": [60, 1, 120] },
+    "coverWalls": [ { "position": [0, 0.6, -30], "size": [4, 1.2, 0.6] } ]
+  }
+})";
+
+// The one-point level with `from` replaced by `to` (which must be there).
+std::string OnePointLevelWith(const std::string& from, const std::string& to) {
+    std::string text = kOnePointLevel;
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct LevelFile {
+    const char* name;
+    std::string text;
+};
+
+// The level files every run finds in its folder.
+std::vector<LevelFile> LevelFiles() {
+    return {
+        {"one-point.json", kOnePointLevel},
+        {"short-position.json",
+         OnePointLevelWith("\"position\": [0, 0, -54]", "\"position\": [0, 0]")},
+        {"misspelt-field.json", OnePointLevelWith("\"targetPoints\"", "\"targetPonts\"")},
+        {"overflowing-number.json",
+         OnePointLevelWith("\"position\": [0, 0, -54]", "\"position\": [0, 0, 1e400]")},
+        {"not-json.json", "{ \"name\": \"Broken\", "},
+    };
+}
+
+struct AppCase {
+    const char* name;
+    // Arguments; "{dir}" stands for the run's folder, "{beyond}" for the
+    // number one past the last mission.
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> shown;     // texts the output must hold
+    std::vector<std::string> notShown;  // texts it must not
+    bool needsOpenGl = false;           // the run opens an OpenGL context for a picture
+};
+
+void PrintTo(const AppCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kUsage = "usage: forward-cover";
+const std::string kStarted = "Mission 1 started";
+
+std::vector<AppCase> AppCases() {
+    return {
+        // The scripted player.
+        {"CarefulAutoplayWinsMissionOne",
+         {"--headless", "--autoplay", "--seed", "3"},
+         0,
+         {"Scripted player on", "Cover point 3 reached", "Mission complete",
+          "Scripted player won"}},
+        {"AggressiveAutoplayWinsMissionOne",
+         {"--headless", "--mission", "1", "--autoplay", "aggressive", "--seed", "11"},
+         0,
+         {"aggressive: fires on the move", "Mission complete", "Scripted player won"}},
+        {"AutoplayThatCannotWinInTimeExitsOne",
+         {"--headless", "--autoplay", "--seconds", "2"},
+         1,
+         {kStarted, "no mission end within 2.00 s"},
+         {"Mission complete"}},
+        {"HeadlessRunWithoutAutoplayEndsAtItsTime",
+         {"--headless", "--seconds", "0.5"},
+         0,
+         {"for 30 frames (0.50 s)"}},
+        {"HelpListsTheExitStatuses",
+         {"--help"},
+         0,
+         {kUsage, "[--autoplay [aggressive]]", "exit status"}},
+        // Bad options: the usage line, status 2, nothing run.
+        {"UnknownFlag", {"--headless", "--fly"}, 2, {"unknown option --fly", kUsage}, {kStarted}},
+        {"SecondsInfinite",
+         {"--headless", "--seconds", "inf"},
+         2,
+         {"--seconds", kUsage},
+         {kStarted}},
+        {"SecondsNotANumber",
+         {"--headless", "--seconds", "nan"},
+         2,
+         {"--seconds", kUsage},
+         {kStarted}},
+        {"SecondsPastTheLimit",
+         {"--headless", "--seconds", "4e7"},
+         2,
+         {"1000000", kUsage},
+         {kStarted}},
+        {"SecondsOverflowingADouble",
+         {"--headless", "--seconds", "1e400"},
+         2,
+         {kUsage},
+         {kStarted}},
+        {"SecondsNegative", {"--headless", "--seconds", "-1"}, 2, {kUsage}, {kStarted}},
+        {"SecondsTrailingText", {"--headless", "--seconds", "2s"}, 2, {kUsage}, {kStarted}},
+        {"SecondsLeadingSpace", {"--headless", "--seconds", " 2"}, 2, {kUsage}, {kStarted}},
+        {"SecondsMissing", {"--headless", "--seconds"}, 2, {"--seconds needs a value", kUsage}},
+        {"ScreenshotAfterInfinite", {"--headless", "--screenshot-after", "inf"}, 2, {kUsage}},
+        {"MissionBeyondTheLast",
+         {"--headless", "--mission", "{beyond}"},
+         2,
+         {"--mission", kUsage},
+         {kStarted}},
+        {"MissionNinetyNine", {"--headless", "--mission", "99"}, 2, {kUsage}, {kStarted}},
+        {"MissionZero", {"--headless", "--mission", "0"}, 2, {kUsage}, {kStarted}},
+        {"MissionTrailingText", {"--headless", "--mission", "1x"}, 2, {kUsage}, {kStarted}},
+        {"MissionFraction", {"--headless", "--mission", "1.5"}, 2, {kUsage}, {kStarted}},
+        {"SeedNegative", {"--headless", "--seed", "-1"}, 2, {"--seed", kUsage}, {kStarted}},
+        {"SeedPastThirtyTwoBits", {"--headless", "--seed", "4294967296"}, 2, {kUsage}, {kStarted}},
+        {"SeedTrailingText", {"--headless", "--seed", "12ab"}, 2, {kUsage}, {kStarted}},
+        {"AutoplayUnknownMode",
+         {"--headless", "--autoplay", "sideways"},
+         2,
+         {"--autoplay takes no word or 'aggressive': sideways", kUsage},
+         {kStarted}},
+        // Level files.
+        {"LevelFileIsPlayedInsteadOfTheMissionsOwn",
+         {"--headless", "--autoplay", "--level", "{dir}/one-point.json"},
+         0,
+         {"Cover point 1 reached", "Mission complete", "Scripted player won"},
+         {"Cover point 2 reached"}},
+        {"LevelFileWithABadFieldNamesFileAndField",
+         {"--headless", "--autoplay", "--level", "{dir}/short-position.json"},
+         2,
+         {"{dir}/short-position.json", "playerStart.position"},
+         {kStarted, kUsage}},
+        {"LevelFileWithAnUnknownFieldNamesIt",
+         {"--headless", "--level", "{dir}/misspelt-field.json"},
+         2,
+         {"{dir}/misspelt-field.json", "targetPonts"},
+         {kStarted}},
+        {"LevelFileWithAnOverflowingNumberNamesFileAndField",
+         {"--headless", "--level", "{dir}/overflowing-number.json"},
+         2,
+         {"{dir}/overflowing-number.json", "playerStart.position"},
+         {kStarted}},
+        {"LevelFileThatIsNotJson",
+         {"--headless", "--level", "{dir}/not-json.json"},
+         2,
+         {"{dir}/not-json.json"},
+         {kStarted}},
+        {"LevelFileMissing",
+         {"--headless", "--level", "{dir}/no-such-level.json"},
+         2,
+         {"{dir}/no-such-level.json"},
+         {kStarted}},
+        // Screenshots.
+        {"ScreenshotWritesAPng",
+         {"--headless", "--seconds", "0.05", "--screenshot", "{dir}/shot.png"},
+         0,
+         {"Screenshot written to {dir}/shot.png"},
+         {},
+         true},
+        {"ScreenshotOnAFullDiskFails",
+         {"--headless", "--seconds", "0.05", "--screenshot", "/dev/full"},
+         3,
+         {"Screenshot /dev/full could not be written"},
+         {"Screenshot written"},
+         true},
+        {"ScreenshotInAMissingFolderFails",
+         {"--headless", "--seconds", "0.05", "--screenshot", "{dir}/no-such-folder/shot.png"},
+         3,
+         {"could not be written"},
+         {"Screenshot written"},
+         true},
+        {"ScreenshotOntoAFolderFails",
+         {"--headless", "--seconds", "0.05", "--screenshot", "{dir}"},
+         3,
+         {"could not be written"},
+         {"Screenshot written"},
+         true},
+        {"ScreenshotAfterTheRunEndsIsNotTaken",
+         {"--headless", "--seconds", "0.05", "--screenshot", "{dir}/late.png", "--screenshot-after",
+          "5"},
+         3,
+         {"not taken"},
+         {"Screenshot written"},
+         true},
+        {"ScreenshotFailsAWonMission",
+         {"--headless", "--autoplay", "--level", "{dir}/one-point.json", "--screenshot",
+          "/dev/full", "--screenshot-after", "1"},
+         3,
+         {"Scripted player won", "could not be written"},
+         {},
+         true},
+    };
+}
+
+std::string Expand(std::string text, const std::string& dir) {
+    const std::string beyond = std::to_string(MissionLevelFiles().size() + 1);
+    for (auto [key, value] :
+         {std::pair<std::string, std::string>{"{dir}", dir}, {"{beyond}", beyond}}) {
+        for (size_t at = text.find(key); at != std::string::npos;
+             at = text.find(key, at + value.size())) {
+            text.replace(at, key.size(), value);
+        }
+    }
+    return text;
+}
+
+bool FileStartsWithPngSignature(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 8 && std::string(head, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+class AppRunTest : public ::testing::TestWithParam<AppCase> {};
+
+TEST_P(AppRunTest, ExitStatusAndOutput) {
+    const AppCase& c = GetParam();
+    test::TempFolder folder;
+    const std::string dir = folder.Path().string();
+    for (const LevelFile& level : LevelFiles())
+        std::ofstream(folder.File(level.name)) << level.text;
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(Expand(a, dir));
+
+    RunResult run = RunGame(args, c.needsOpenGl, folder);
+    if (c.needsOpenGl && (run.output.find("No window (") != std::string::npos ||
+                          run.output.find("No OpenGL renderer (") != std::string::npos)) {
+        FC_NO_OPENGL("no offscreen OpenGL context for the screenshot:\n" << run.output);
+    }
+    EXPECT_EQ(run.status, c.status) << run.output;
+    for (const std::string& text : c.shown) {
+        EXPECT_NE(run.output.find(Expand(text, dir)), std::string::npos)
+            << "missing \"" << Expand(text, dir) << "\" in:\n"
+            << run.output;
+    }
+    for (const std::string& text : c.notShown) {
+        EXPECT_EQ(run.output.find(Expand(text, dir)), std::string::npos)
+            << "unexpected \"" << Expand(text, dir) << "\" in:\n"
+            << run.output;
+    }
+    if (c.status == 0 && c.needsOpenGl) {
+        EXPECT_TRUE(FileStartsWithPngSignature(folder.File("shot.png"))) << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AppRunTest, ::testing::ValuesIn(AppCases()),
+                         [](const auto& run) { return std::string(run.param.name); });
+
+}  // namespace
+}  // namespace fc
