@@ -2,13 +2,13 @@
 // files with a reason instead of crashing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "OggBytes.h"
 #include "WavBytes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc::test {
 namespace {
@@ -24,7 +24,8 @@ TEST(AudioClipTest, SixteenBitStereoKeepsSamplesAndLength) {
     // An odd-sized chunk before the data: its pad byte must be skipped.
     w.Chunk("LIST", {1, 2, 3});
     std::vector<int16_t> samples(2 * 11025);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 2 == 0 ? -32768 + i : 32767 - i);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(i % 2 == 0 ? -32768 + i : 32767 - i);
     w.Data16(samples);
     std::string error;
     auto clip = Decode(w.bytes, error);
@@ -59,10 +60,10 @@ TEST(AudioClipTest, ExtensibleHeaderWithPcmSubformatIsAccepted) {
     w.U32(88200);
     w.U16(2);
     w.U16(16);
-    w.U16(22);      // extension size
-    w.U16(16);      // valid bits
-    w.U32(4);       // channel mask
-    w.U16(1);       // sub-format: PCM
+    w.U16(22);  // extension size
+    w.U16(16);  // valid bits
+    w.U32(4);   // channel mask
+    w.U16(1);   // sub-format: PCM
     for (int i = 0; i < 14; ++i) w.bytes.push_back(0);
     w.Data16({5, 6, 7});
     std::string error;
@@ -120,8 +121,11 @@ std::vector<uint8_t> WavBadBlockAlign() {
 TEST(AudioClipTest, DamagedFilesAreRefusedWithAReason) {
     const std::vector<Damage> cases = {
         {"empty", {}, "neither a WAV nor an Ogg"},
-        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "neither a WAV nor an Ogg"},
-        {"cut in the data", WithoutLast(Wav16(1, 44100, 100), 50), "truncated: the 'data' chunk needs 200 bytes, 150"},
+        {"text",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'},
+         "neither a WAV nor an Ogg"},
+        {"cut in the data", WithoutLast(Wav16(1, 44100, 100), 50),
+         "truncated: the 'data' chunk needs 200 bytes, 150"},
         {"cut in a chunk header", WithoutLast(Wav16(1, 44100, 0), 4), "no data chunk"},
         {"no fmt", WavMissing(false, true), "no fmt chunk"},
         {"no data", WavMissing(true, false), "no data chunk"},
@@ -142,13 +146,15 @@ TEST(AudioClipTest, DamagedFilesAreRefusedWithAReason) {
 
 TEST(AudioClipTest, LoadNamesTheClipAfterTheFileAndLogsFailures) {
     Log::SetEcho(false);
-    std::string dir = ::testing::TempDir();
-    std::string good = dir + "fc_audio_shot.wav";
-    std::string bad = dir + "fc_audio_broken.wav";
+    TempFolder dir;
+    std::string good = dir.File("fc_audio_shot.wav");
+    std::string bad = dir.File("fc_audio_broken.wav");
     auto image = Wav16(1, 44100, 441);
-    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
     auto cut = WithoutLast(image, 100);
-    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), static_cast<long>(cut.size()));
+    std::ofstream(bad, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<long>(cut.size()));
 
     LogCapture log;
     auto clip = AudioClip::LoadOrLog(good);
@@ -158,12 +164,10 @@ TEST(AudioClipTest, LoadNamesTheClipAfterTheFileAndLogsFailures) {
     EXPECT_TRUE(log.Entries().empty());
 
     EXPECT_EQ(AudioClip::LoadOrLog(bad), nullptr);
-    EXPECT_EQ(AudioClip::LoadOrLog(dir + "fc_audio_missing.wav"), nullptr);
+    EXPECT_EQ(AudioClip::LoadOrLog(dir.File("fc_audio_missing.wav")), nullptr);
     ASSERT_EQ(log.Entries().size(), 2u);
     EXPECT_TRUE(log.HasErrorContaining("fc_audio_broken.wav' not loaded: truncated"));
     EXPECT_TRUE(log.HasErrorContaining("fc_audio_missing.wav' not loaded: cannot open the file"));
-    std::remove(good.c_str());
-    std::remove(bad.c_str());
 }
 
 TEST(AudioClipTest, SamplesThatAreNotWholeFramesAreRefused) {

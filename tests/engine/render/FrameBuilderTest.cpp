@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Billboard.h"
@@ -17,7 +20,7 @@ namespace fc {
 namespace {
 
 class FrameBuilderTest : public ::testing::Test {
-protected:
+  protected:
     FrameBuilderTest() {
         render_ = &world_.AddSystem<RenderSystem>(std::make_unique<NullRenderer>());
         render_->SetTargetSize(1280, 720);
@@ -42,28 +45,52 @@ TEST_F(FrameBuilderTest, CullsWhatTheCameraCannotSeeAndGroupsTheRest) {
     auto picture = std::make_shared<Image>();
     picture->width = picture->height = 1;
     picture->rgba = {255, 255, 255, 255};
-    Mesh(PrimitiveShape::Cube, {0, 0, 5});
-    Mesh(PrimitiveShape::Sphere, {1, 0, 20});
-    Mesh(PrimitiveShape::Cube, {-1, 0, 7});
-    Mesh(PrimitiveShape::Sphere, {2, 1, 20});
-    Mesh(PrimitiveShape::Cube, {0, 0, 9}).material.texture = picture;
-    Mesh(PrimitiveShape::Cube, {0, 0, -5});     // behind
-    Mesh(PrimitiveShape::Cube, {100, 0, 5});    // far off to the right
-    Mesh(PrimitiveShape::Cube, {0, 0, 2000});   // beyond the far plane
+    // The visible meshes by where they stand: the position tells an instance's kind.
+    struct Placed {
+        PrimitiveShape shape;
+        bool textured;
+        Vec3 at;
+    };
+    const Placed visible[] = {{PrimitiveShape::Cube, false, {0, 0, 5}},
+                              {PrimitiveShape::Sphere, false, {1, 0, 20}},
+                              {PrimitiveShape::Cube, false, {-1, 0, 7}},
+                              {PrimitiveShape::Sphere, false, {2, 1, 20}},
+                              {PrimitiveShape::Cube, true, {0, 0, 9}}};
+    for (const Placed& p : visible) {
+        MeshRenderer& m = Mesh(p.shape, p.at);
+        if (p.textured) m.material.texture = picture;
+    }
+    Mesh(PrimitiveShape::Cube, {0, 0, -5});    // behind
+    Mesh(PrimitiveShape::Cube, {100, 0, 5});   // far off to the right
+    Mesh(PrimitiveShape::Cube, {0, 0, 2000});  // beyond the far plane
     const RenderFrame& f = Draw();
     EXPECT_EQ(f.culledInstances, 3);
     ASSERT_EQ(f.instances.size(), 5u);
     ASSERT_EQ(f.batches.size(), 3u) << "plain cubes, the textured cube, spheres";
     int cubes = 0, texturedCubes = 0, spheres = 0;
+    std::vector<int> drawn(std::size(visible), 0);  // times each visible mesh is drawn
+    uint32_t next = 0;                              // batches follow one another without gaps
     for (const MeshBatch& b : f.batches) {
-        if (b.shape == PrimitiveShape::Sphere) spheres += static_cast<int>(b.instanceCount);
-        else if (b.texture == picture.get()) texturedCubes += static_cast<int>(b.instanceCount);
-        else cubes += static_cast<int>(b.instanceCount);
+        int& count = b.shape == PrimitiveShape::Sphere ? spheres
+                     : b.texture == picture.get()      ? texturedCubes
+                                                       : cubes;
+        count += static_cast<int>(b.instanceCount);
+        EXPECT_EQ(b.firstInstance, next);
+        next = b.firstInstance + b.instanceCount;
+        ASSERT_LE(next, f.instances.size());
         // Every batch's instances really are of its kind.
-        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-            EXPECT_LT(i, f.instances.size());
+        for (uint32_t i = b.firstInstance; i < next; ++i) {
+            Vec3 at(f.instances[i].model[3]);
+            auto it = std::find_if(std::begin(visible), std::end(visible),
+                                   [&](const Placed& p) { return p.at == at; });
+            ASSERT_NE(it, std::end(visible)) << "instance " << i << " is no visible mesh";
+            ++drawn[static_cast<size_t>(it - std::begin(visible))];
+            EXPECT_EQ(it->shape, b.shape) << "instance " << i;
+            EXPECT_EQ(it->textured, b.texture == picture.get()) << "instance " << i;
         }
     }
+    EXPECT_EQ(next, f.instances.size());
+    EXPECT_EQ(drawn, std::vector<int>(std::size(visible), 1)) << "each visible mesh drawn once";
     EXPECT_EQ(cubes, 2);
     EXPECT_EQ(texturedCubes, 1);
     EXPECT_EQ(spheres, 2);

@@ -1,10 +1,9 @@
 // Draws a known scene through the offscreen video driver (EGL, no display
-// server) and checks pixels of the picture. Skipped when no OpenGL context
-// can be made on this machine.
+// server) and checks pixels of the picture. Without an OpenGL context the
+// tests skip, or fail when CI is set (see OpenGlRequirement.h).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,8 @@
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
+#include "tests/support/OpenGlRequirement.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc {
 namespace {
@@ -30,7 +31,8 @@ namespace {
 // Loading it once more, never to be unloaded, keeps that memory reachable.
 bool PinSoftwareDriver() {
     const char* paths[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"};
+                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib/dri/swrast_dri.so"};
     for (const char* p : paths) {
         if (dlopen(p, RTLD_NOW | RTLD_NODELETE) != nullptr) return true;
     }
@@ -46,7 +48,7 @@ struct Rgb {
 };
 
 class OffscreenRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Open(false); }
     void Open(bool openGlEs) {
         WindowOptions options;
@@ -57,14 +59,18 @@ protected:
         options.mode = VideoMode::Offscreen;
         std::string error;
         window_ = Window::Open(options, error);
-        if (!window_) GTEST_SKIP() << "no OpenGL context through the offscreen driver: " << error;
+        if (!window_) {
+            FC_NO_OPENGL("no OpenGL" << (openGlEs ? " ES" : "")
+                                     << " context through the offscreen driver: " << error);
+        }
         auto gl = GlRenderer::Create(error);
         ASSERT_TRUE(gl) << error;
         ASSERT_EQ(gl->IsEs(), openGlEs);
         world_ = std::make_unique<World>();
         render_ = &world_->AddSystem<RenderSystem>(std::move(gl));
         Vec2 drawable = window_->DrawableSize();
-        render_->SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y), window_->Size());
+        render_->SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                               window_->Size());
         BuildScene();
     }
     void TearDown() override { Close(); }
@@ -73,7 +79,8 @@ protected:
         window_.reset();
     }
 
-    MeshRenderer& Box(Vec3 at, Vec3 scale, Vec4 color, PrimitiveShape shape = PrimitiveShape::Cube) {
+    MeshRenderer& Box(Vec3 at, Vec3 scale, Vec4 color,
+                      PrimitiveShape shape = PrimitiveShape::Cube) {
         GameObject& o = world_->CreateObject("Box");
         o.transform.SetPosition(at);
         o.transform.SetLocalScale(scale);
@@ -90,14 +97,16 @@ protected:
         sun.transform.SetLocalEulerAngles({60, 0, 0});  // travels forward and down
         sun.AddComponent<DirectionalLight>();
         Box({0, 0, 0}, Vec3(1), {0.5f, 0.5f, 0.5f, 1}, PrimitiveShape::Plane);
-        Box({0, 1, 0}, Vec3(2), {0.9f, 0.1f, 0.1f, 1});   // red, in the middle
-        Box({3, 1, 0}, Vec3(1), {0.1f, 0.9f, 0.1f, 1});   // green, on the right
-        Box({-2.5f, 2.5f, -3}, {1.5f, 0.1f, 1.5f}, {0.5f, 0.5f, 0.5f, 1});  // a slab casting a shadow
+        Box({0, 1, 0}, Vec3(2), {0.9f, 0.1f, 0.1f, 1});  // red, in the middle
+        Box({3, 1, 0}, Vec3(1), {0.1f, 0.9f, 0.1f, 1});  // green, on the right
+        Box({-2.5f, 2.5f, -3}, {1.5f, 0.1f, 1.5f},
+            {0.5f, 0.5f, 0.5f, 1});  // a slab casting a shadow
     }
 
     Rgb PixelAt(const Image& picture, Vec2 windowPixel) const {
         Vec2 scale = Vec2(picture.width, picture.height) / window_->Size();
-        int x = static_cast<int>(windowPixel.x * scale.x), y = static_cast<int>(windowPixel.y * scale.y);
+        int x = static_cast<int>(windowPixel.x * scale.x),
+            y = static_cast<int>(windowPixel.y * scale.y);
         const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
         return {p[0], p[1], p[2]};
     }
@@ -147,7 +156,8 @@ TEST_F(OffscreenRenderTest, SkyLitCubesAndShadowLandWhereExpected) {
     // The slab's shadow darkens the ground beneath it; the same spot mirrored is in sunlight.
     Rgb shade = PixelAt(picture, ScreenOf({-2.5f, 0, -1.56f}));
     Rgb lit = PixelAt(picture, ScreenOf({2.5f, 0, -1.56f}));
-    EXPECT_LT(shade.r + shade.g + shade.b, (lit.r + lit.g + lit.b) * 0.7) << "no shadow under the slab";
+    EXPECT_LT(shade.r + shade.g + shade.b, (lit.r + lit.g + lit.b) * 0.7)
+        << "no shadow under the slab";
 }
 
 TEST_F(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
@@ -171,7 +181,7 @@ TEST_F(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
 TEST_F(OffscreenRenderTest, SameSceneDrawsOnOpenGlEs) {
     Close();
     Open(true);
-    if (!window_) GTEST_SKIP() << "no OpenGL ES context through the offscreen driver";
+    if (!window_) return;  // Open has skipped or failed the test
     Image picture = Draw();
     Rgb centre = PixelAt(picture, ScreenOf({0, 1, -1}));
     EXPECT_GT(centre.r, 140);
@@ -183,8 +193,10 @@ TEST_F(OffscreenRenderTest, SameSceneDrawsOnOpenGlEs) {
 TEST_F(OffscreenRenderTest, OverlayIsDrawnInWindowPixelsAboveTheScene) {
     DrawList2D& overlay = render_->Overlay();
     Vec4 magenta(1, 0, 1, 1);
-    overlay.vertices = {{{10, 10}, {0, 0}, magenta}, {{40, 10}, {1, 0}, magenta},
-                        {{40, 40}, {1, 1}, magenta}, {{10, 40}, {0, 1}, magenta}};
+    overlay.vertices = {{{10, 10}, {0, 0}, magenta},
+                        {{40, 10}, {1, 0}, magenta},
+                        {{40, 40}, {1, 1}, magenta},
+                        {{10, 40}, {0, 1}, magenta}};
     overlay.indices = {0, 1, 2, 0, 2, 3};
     overlay.batches = {{nullptr, 0, 6}};
     Image picture = Draw();
@@ -197,8 +209,8 @@ TEST_F(OffscreenRenderTest, OverlayIsDrawnInWindowPixelsAboveTheScene) {
 }
 
 TEST_F(OffscreenRenderTest, ScreenshotWritesThePictureAsPng) {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fc-render-test-" + std::to_string(::getpid()) + ".png");
+    test::TempFolder folder;
+    std::filesystem::path path = folder.File("frame.png");
     LogCapture log;
     render_->RequestScreenshot(path.string());
     render_->Render();
@@ -212,8 +224,8 @@ TEST_F(OffscreenRenderTest, ScreenshotWritesThePictureAsPng) {
     int height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
     EXPECT_EQ(width, static_cast<int>(window_->DrawableSize().x));
     EXPECT_EQ(height, static_cast<int>(window_->DrawableSize().y));
-    EXPECT_EQ(log.CountLine("Screenshot written to " + path.string() + " (" + std::to_string(width) +
-                            "x" + std::to_string(height) + ")"),
+    EXPECT_EQ(log.CountLine("Screenshot written to " + path.string() + " (" +
+                            std::to_string(width) + "x" + std::to_string(height) + ")"),
               1u);
     std::filesystem::remove(path);
     // Only the next frame is written.

@@ -9,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "tests/support/TempFolder.h"
 
 namespace fc::test {
 namespace {
@@ -195,7 +196,8 @@ TEST_F(ImageTextTest, MissingFontLogsOneErrorAndFallsBackToTheBuiltInFont) {
 
     // A file that is there but is no font falls back the same way.
     log.Clear();
-    std::string path = ::testing::TempDir() + "/fc-ui-not-a-font.ttf";
+    TempFolder folder;
+    std::string path = folder.File("fc-ui-not-a-font.ttf");
     std::ofstream(path) << "These words are not glyph outlines.\n";
     auto notAFont = Font::Load(path);
     EXPECT_TRUE(notAFont->IsBuiltIn());

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "EnemyFixture.h"
+#include "tests/support/BodyPartHits.h"
 
 namespace fc::test {
 namespace {
@@ -21,38 +22,23 @@ protected:
         return ai;
     }
 
-    // Hits the soldier through the receiver of the named body-part collider.
-    static void HitPart(Kestrion_AIController& ai, const char* part, float damage) {
-        Transform* found = nullptr;
+    // Hits the soldier through the receiver of its `part` collider.
+    static void HitPart(Kestrion_AIController& ai, BodyParts part, float damage) {
+        Kestrion_DamageManager* receiver = nullptr;
         for (Transform* c : ai.GetTransform().Children()) {
-            if (c->Owner().name == part) found = c;
+            auto* r = c->Owner().GetComponent<Kestrion_DamageManager>();
+            if (r != nullptr && r->bodyPart == part) receiver = r;
         }
-        ASSERT_NE(found, nullptr) << part;
-        Kestrion_DamageManager* receiver = found->Owner().GetComponent<Kestrion_DamageManager>();
-        ASSERT_NE(receiver, nullptr) << part;
+        ASSERT_NE(receiver, nullptr) << static_cast<int>(part);
         receiver->ApplyDamage(damage, kForward, Vec3(0.0f), Handle<GameObject>(), true, false);
     }
 };
 
-struct HitCase {
-    const char* part;
-    float startHealth;  // currentHealth before the hit (health stays 100)
-    float damage;
-    bool dies;
-    float healthAfter;
-    int headShots;
-};
-
+// The shared hit table through the game's soldier template; the receiver
+// tests run it through a hand-built soldier.
 TEST_F(EnemyHitTest, DamageByBodyPartKillsAtZeroAndCountsHeadShots) {
-    const HitCase cases[] = {
-        {"HeadPart", 100.0f, 1.0f, true, 0.0f, 1},    // a head hit removes full health
-        {"HeadPart", 40.0f, 1.0f, true, -60.0f, 1},
-        {"BodyPart", 30.0f, 30.0f, true, 0.0f, 0},    // exactly the remaining health
-        {"LegsPart", 30.0f, 29.5f, false, 0.5f, 0},
-        {"BodyPart", 100.0f, 40.0f, false, 60.0f, 0}, // damage unchanged on the body
-    };
-    for (const HitCase& c : cases) {
-        SCOPED_TRACE(std::string(c.part) + " " + std::to_string(c.startHealth));
+    for (const BodyPartHit& c : kBodyPartHits) {
+        SCOPED_TRACE(c.name);
         level->headShotKilled = 0;
         const int killsBefore = waves->totalKilledEnemy;
         Kestrion_AIController& ai = StandingSoldier();
@@ -76,10 +62,10 @@ TEST_F(EnemyHitTest, DeathRunsOnceButEveryHeadHitCounts) {
     Kestrion_WavesPoint& point = AddPoint({3.0f, 0.0f, 3.0f});
     Kestrion_AIController& ai = StandingSoldier(&point);
     const size_t objectsBefore = world.ObjectCount();
-    HitPart(ai, "HeadPart", 10.0f);
+    HitPart(ai, BodyParts::Head, 10.0f);
     const size_t withRagdoll = world.ObjectCount();
-    HitPart(ai, "HeadPart", 10.0f);
-    HitPart(ai, "BodyPart", 10.0f);
+    HitPart(ai, BodyParts::Head, 10.0f);
+    HitPart(ai, BodyParts::Body, 10.0f);
     EXPECT_EQ(level->headShotKilled, 2);
     EXPECT_EQ(waves->totalKilledEnemy, 1) << "one kill report";
     EXPECT_GT(withRagdoll, objectsBefore) << "a ragdoll was spawned";
@@ -107,7 +93,7 @@ TEST_F(EnemyHitTest, RagdollBodiesArePushedAlongThePlayerViewForForceFive) {
     ai.life.ragdoll = &pushed;
     ASSERT_FLOAT_EQ(ai.life.force, 5.0f);
     const Vec3 spot = ai.GetTransform().Position();
-    HitPart(ai, "HeadPart", 1.0f);
+    HitPart(ai, BodyParts::Head, 1.0f);
     EXPECT_NEAR(ai.forceDirection.x, f.x, 1e-6f);
     EXPECT_FLOAT_EQ(ai.forceDirection.y, 0.7f);
     EXPECT_NEAR(ai.forceDirection.z, f.z, 1e-6f);
@@ -135,7 +121,7 @@ TEST_F(EnemyHitTest, RagdollBodiesArePushedAlongThePlayerViewForForceFive) {
 
 TEST_F(EnemyHitTest, GameRagdollTemplateSpawnsBodiesThatFall) {
     Kestrion_AIController& ai = StandingSoldier();
-    HitPart(ai, "HeadPart", 1.0f);
+    HitPart(ai, BodyParts::Head, 1.0f);
     GameObject* root = world.FindObject("EnemyRagdoll");
     ASSERT_NE(root, nullptr);
     std::vector<RigidBody*> bodies;
