@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace fc {
@@ -57,6 +59,21 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
 size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                 std::vector<RaycastHit>& out, bool includeTriggers) const {
     return scene_->RaycastAll(origin, direction, maxDistance, layerMask, out, includeTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastStatic(Vec3 origin, Vec3 direction,
+                                                      float maxDistance, uint32_t layerMask,
+                                                      const Transform* ignoreRoot) const {
+    staticHits_.clear();
+    scene_->RaycastAll(origin, direction, maxDistance, layerMask, staticHits_, false);
+    for (const RaycastHit& hit : staticHits_) {
+        const Collider* c = hit.collider.Get();
+        const GameObject* o = hit.gameObject.Get();
+        if (c == nullptr || o == nullptr || !c->IsStaticGeometry()) continue;
+        if (ignoreRoot != nullptr && o->transform.IsChildOf(*ignoreRoot)) continue;
+        return hit;
+    }
+    return std::nullopt;
 }
 
 size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,

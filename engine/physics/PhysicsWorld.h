@@ -44,6 +44,7 @@ namespace fc {
 
 class Collider;
 class PhysicsScene;
+class Transform;
 class World;
 
 class PhysicsWorld final : public WorldSystem {
@@ -87,6 +88,14 @@ public:
     // appended to `out`. Returns the number appended. Same rules as Raycast.
     size_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                       std::vector<RaycastHit>& out, bool includeTriggers = false) const;
+    // The closest hit on the level's fixed geometry alone (colliders that are
+    // no trigger and have no rigid body: Collider::IsStaticGeometry), skipping
+    // colliders on `ignoreRoot` or its children (null: none). What moves, such
+    // as bombs, debris, soldiers and the player, is looked through: a probe
+    // for ground or a wall to jump never settles on it. Same rules as Raycast.
+    std::optional<RaycastHit> RaycastStatic(Vec3 origin, Vec3 direction, float maxDistance,
+                                            uint32_t layerMask = kAllLayers,
+                                            const Transform* ignoreRoot = nullptr) const;
     // Every collider on the layers in `layerMask` that overlaps the sphere,
     // each once, appended to `out` (valid until objects are removed).
     // Returns the number appended; none for a non-finite centre or a radius
@@ -101,6 +110,8 @@ public:
 
 private:
     std::unique_ptr<PhysicsScene> scene_;
+    // Scratch of RaycastStatic, kept so a probe each frame does not allocate.
+    mutable std::vector<RaycastHit> staticHits_;
 };
 
 }  // namespace fc

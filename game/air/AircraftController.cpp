@@ -55,18 +55,10 @@ bool AircraftController::RayCastHit() {
     hit.reset();
     PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
     if (physics == nullptr) return false;
-    probeHits_.clear();
-    physics->RaycastAll(ray.origin, ray.direction, hitDistance, hitMask, probeHits_);
-    // Nearest first. Anything with a rigid body moves (a bomb released over the
-    // same point, soldiers, debris): settling on it would leave the helicopter
-    // hanging in the air and the commandos falling from there.
-    for (const RaycastHit& h : probeHits_) {
-        const Collider* c = h.collider.Get();
-        if (c != nullptr && c->IsStaticGeometry()) {
-            hit = h;
-            break;
-        }
-    }
+    // Anything with a rigid body moves (a bomb released over the same point,
+    // soldiers, debris): settling on it would leave the helicopter hanging in
+    // the air and the commandos falling from there.
+    hit = physics->RaycastStatic(ray.origin, ray.direction, hitDistance, hitMask);
     return hit.has_value();
 }
 

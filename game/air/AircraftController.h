@@ -136,7 +136,6 @@ class AircraftController : public Component {
 
     float descentStart_ = 0.0f;          // game time the descent began [s]
     bool lostReported_ = false;          // owed soldiers reported lost in this sortie
-    std::vector<RaycastHit> probeHits_;  // scratch of RayCastHit
 };
 
 }  // namespace fc

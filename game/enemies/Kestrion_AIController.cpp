@@ -329,7 +329,13 @@ void Kestrion_AIController::FallStep() {
     Transform& self = GetTransform();
     const Vec3 down = -self.Up();
     self.SetPosition(self.Position() + down * (fallingSpeed * GetTime().frameTime));
-    if (CastAgainst(self.Position(), down, kLandingProbe, hitMask)) commandoState = CommandoState::Land;
+    // The level's own ground only: a bomb or a fallen soldier below would
+    // leave the commando standing in the air.
+    PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
+    ray = {self.Position(), down};
+    hit = physics != nullptr ? physics->RaycastStatic(ray.origin, down, kLandingProbe, hitMask)
+                             : std::nullopt;
+    if (hit) commandoState = CommandoState::Land;
 }
 
 void Kestrion_AIController::CommandoLanded() {

@@ -127,18 +127,10 @@ void KitWalker::Move() {
 const RaycastHit* KitWalker::FirstStaticHit(Vec3 from, Vec3 direction, float distance) const {
     const PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
     if (physics == nullptr) return nullptr;
-    hits_.clear();
-    physics->RaycastAll(from, direction, distance, kAllLayers, hits_);
     // Only the level's own geometry is jumped over or landed on: soldiers,
     // bombs and debris move, and the player's own colliders go with it.
-    for (const RaycastHit& hit : hits_) {
-        const Collider* c = hit.collider.Get();
-        const GameObject* o = hit.gameObject.Get();
-        if (c == nullptr || o == nullptr || !c->IsStaticGeometry()) continue;
-        if (o->transform.IsChildOf(GetTransform())) continue;
-        return &hit;
-    }
-    return nullptr;
+    staticHit_ = physics->RaycastStatic(from, direction, distance, kAllLayers, &GetTransform());
+    return staticHit_ ? &*staticHit_ : nullptr;
 }
 
 float KitWalker::BodyRadius() const {

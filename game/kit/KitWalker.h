@@ -32,6 +32,7 @@
 // Jump values outside their limits (or NaN) count as the nearest limit (the
 // lower one for NaN).
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -108,7 +109,7 @@ class KitWalker : public Component {
     bool jumpAsked_ = false;
     bool linked_ = false;
     Arc jump_;
-    mutable std::vector<RaycastHit> hits_;  // scratch for the probes
+    mutable std::optional<RaycastHit> staticHit_;  // the last probe's hit
 };
 
 }  // namespace fc

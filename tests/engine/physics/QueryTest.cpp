@@ -49,6 +49,35 @@ TEST_F(QueryTest, RaycastAllGivesEachColliderOnceNearestFirst) {
     EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f) << "a non-unit direction is normalised";
 }
 
+// Looking down from above: a falling bomb (a body), a trigger zone and a
+// static child of the prober's own object lie between the probe and the
+// ground; only the ground counts.
+TEST_F(QueryTest, RaycastStaticSeesOnlyTheFixedGeometryBeyondWhatMovesAndTheProber) {
+    Ground();
+    Box("Bomb", Vec3(0.0f, 2.0f, 0.0f), true);
+    Box("Zone", Vec3(0.0f, 4.0f, 0.0f), false).GetComponent<Collider>()->isTrigger = true;
+    GameObject& prober = world.CreateObject("Prober");
+    prober.transform.SetPosition(Vec3(0.0f, 10.0f, 0.0f));
+    GameObject& own = Box("OwnShield", Vec3(0.0f, 6.0f, 0.0f), false);
+    own.transform.SetParent(&prober.transform);
+
+    const Vec3 from(0.0f, 9.0f, 0.0f);
+    auto plain = physics.Raycast(from, -kUp, 20.0f);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->gameObject->name, "OwnShield") << "the plain ray stops on the first collider";
+    auto fixed = physics.RaycastStatic(from, -kUp, 20.0f, kAllLayers, &prober.transform);
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->gameObject->name, "Ground");
+    EXPECT_NEAR(fixed->point.y, 0.0f, 1e-3f);
+    fixed = physics.RaycastStatic(from, -kUp, 20.0f, kAllLayers);
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->gameObject->name, "OwnShield") << "without a prober its static child counts";
+    EXPECT_FALSE(physics.RaycastStatic(from, -kUp, 20.0f, kAllLayers & ~LayerBit(0)))
+        << "the layer mask still applies";
+    EXPECT_FALSE(physics.RaycastStatic(from, -kUp, 8.0f, kAllLayers, &prober.transform))
+        << "the bomb and the zone alone within reach are no ground";
+}
+
 TEST_F(QueryTest, TriggersAreSkippedUnlessAskedFor) {
     GameObject& zone = Box("Zone", Vec3(0.0f, 0.0f, 5.0f), false);
     zone.GetComponent<Collider>()->isTrigger = true;

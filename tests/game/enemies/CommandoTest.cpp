@@ -63,5 +63,17 @@ TEST_F(CommandoTest, ProbeSeesOnlyTheGroundMask) {
     EXPECT_LT(ai.GetTransform().Position().y, 0.0f) << "falls through: the move is not physical";
 }
 
+// A bomb falling on the ground layer right under the commando is no ground:
+// the commando falls past it and lands on the level's own ground.
+TEST_F(CommandoTest, ABodyOnTheGroundLayerBelowIsFallenPast) {
+    GameObject& bomb = world.CreateObject("Bomb");
+    bomb.transform.SetPosition({0.0f, 2.0f, 0.0f});
+    bomb.AddComponent<BoxCollider>().size = Vec3(1.0f, 0.2f, 1.0f);
+    bomb.AddComponent<RigidBody>().isKinematic = true;  // held where it is
+    Kestrion_AIController& ai = DropCommando({0.0f, 4.0f, 0.0f});
+    ASSERT_GT(RunUntil([&] { return ai.commandoState == Kestrion_AIController::CommandoState::Land; }, 200), 0);
+    EXPECT_LE(ai.GetTransform().Position().y, 0.5f) << "landed on the ground, not on the bomb at 2.1";
+}
+
 }  // namespace
 }  // namespace fc::test
