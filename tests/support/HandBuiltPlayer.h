@@ -34,6 +34,19 @@ struct HandBuiltPlayer {
     Animator* animator = nullptr;
 };
 
+// The player's physical body as the kit builds it on `root`: a rigid body,
+// kinematic (until the route lets go of it) and upright, and a capsule of
+// radius 0.35 m and height 1.8 m standing on the root's origin.
+inline void AddHandBuiltPlayerCapsule(GameObject& root) {
+    RigidBody& body = root.AddComponent<RigidBody>();
+    body.isKinematic = true;
+    body.freezeRotation = true;
+    CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = Vec3(0.0f, 0.9f, 0.0f);
+}
+
 // The body animator with the parameters and layers the kit's body drives.
 inline Animator& AddHandBuiltPlayerBody(World& world, GameObject& root) {
     GameObject& bodyObject = world.CreateObject("Body", &root.transform);
@@ -47,21 +60,13 @@ inline Animator& AddHandBuiltPlayerBody(World& world, GameObject& root) {
 }
 
 // The player, made the one `gc` drives; call it inside the scene's build.
-inline HandBuiltPlayer AddHandBuiltPlayer(World& world, GameController& gc, bool withPhysics = false) {
+inline HandBuiltPlayer AddHandBuiltPlayer(World& world, GameController& gc,
+                                          bool withPhysics = false) {
     HandBuiltPlayer p;
     GameObject& root = world.CreateObject("Player");
     p.root = &root;
     gc.FPSMAIN = root;
-    if (withPhysics) {
-        // As the kit builds it: kinematic until the route lets go of it.
-        RigidBody& body = root.AddComponent<RigidBody>();
-        body.isKinematic = true;
-        body.freezeRotation = true;
-        CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
-        capsule.radius = 0.35f;
-        capsule.height = 1.8f;
-        capsule.center = Vec3(0.0f, 0.9f, 0.0f);
-    }
+    if (withPhysics) AddHandBuiltPlayerCapsule(root);
     p.kit = &root.AddComponent<KitPlayer>();
     p.walker = &root.AddComponent<KitWalker>();
     p.kit->FPSWalkerComponent = *p.walker;

@@ -35,10 +35,14 @@ struct HandBuiltSoldier {
     // The collider object of `part` (null for None or once gone).
     GameObject* Part(BodyParts part) const {
         switch (part) {
-            case BodyParts::Head: return head.Get();
-            case BodyParts::Body: return body.Get();
-            case BodyParts::Legs: return legs.Get();
-            case BodyParts::None: break;
+            case BodyParts::Head:
+                return head.Get();
+            case BodyParts::Body:
+                return body.Get();
+            case BodyParts::Legs:
+                return legs.Get();
+            case BodyParts::None:
+                break;
         }
         return nullptr;
     }

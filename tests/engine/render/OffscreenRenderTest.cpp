@@ -3,8 +3,6 @@
 // tests skip, or fail when CI is set (see OpenGlRequirement.h).
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,24 +19,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "tests/support/OpenGlRequirement.h"
+#include "tests/support/SoftwareGlDriver.h"
 #include "tests/support/TempFolder.h"
 
 namespace fc {
 namespace {
 
-// The software OpenGL driver is unloaded when the last context goes, and
-// the leak checker then reports the memory its static data held as lost.
-// Loading it once more, never to be unloaded, keeps that memory reachable.
-bool PinSoftwareDriver() {
-    const char* paths[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib/dri/swrast_dri.so"};
-    for (const char* p : paths) {
-        if (dlopen(p, RTLD_NOW | RTLD_NODELETE) != nullptr) return true;
-    }
-    return false;
-}
-const bool kDriverPinned = PinSoftwareDriver();
+const bool kDriverPinned = test::PinSoftwareGlDriver();
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;

@@ -18,7 +18,7 @@
 namespace fc::test {
 
 class DamageFixture : public MissionFixture {
-protected:
+  protected:
     static constexpr int kBodyLayer = kEnemyBodyPartLayer;
     static constexpr float kHeadHeight = HandBuiltSoldier::kHeadHeight;
     static constexpr float kLegsHeight = HandBuiltSoldier::kLegsHeight;

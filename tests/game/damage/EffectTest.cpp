@@ -14,14 +14,13 @@ namespace {
 // A piece with a body but no collider: pieces never touch each other, so
 // only the burst's own push moves them.
 const Template& LonePiece() {
-    static const Template t("DebrisPiece", [](GameObject& root) {
-        root.AddComponent<RigidBody>().useGravity = false;
-    });
+    static const Template t(
+        "DebrisPiece", [](GameObject& root) { root.AddComponent<RigidBody>().useGravity = false; });
     return t;
 }
 
 class EffectTest : public DamageFixture {
-protected:
+  protected:
     std::vector<GameObject*> Pieces() {
         std::vector<GameObject*> roots, out;
         world.RootsOf(world.Scenes().ActiveScene(), roots);
@@ -80,7 +79,9 @@ TEST_F(EffectTest, PiecesStartWithinTheirOffsetBox) {
     burst.PieceTemplate = &LonePiece();
     burst.Num = 40;
     Step(1);
-    for (GameObject* p : Pieces()) {
+    const std::vector<GameObject*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 40u);
+    for (GameObject* p : pieces) {
         // Offsets are tenths: x and z in [-1, 0.9], y in [-1, 1.9]; no physics step has run yet.
         Vec3 d = p->transform.Position() - Vec3(0, 10, 0);
         EXPECT_GE(d.x, -1.0f - 1e-4f);

@@ -9,7 +9,7 @@ namespace fc::test {
 namespace {
 
 class ExplosiveTest : public DamageFixture {
-protected:
+  protected:
     KitExplosive& AddExplosive(Vec3 at, float damage, float radius) {
         GameObject& o = world.CreateObject("Explosive");
         o.transform.SetPosition(at);
@@ -23,9 +23,10 @@ protected:
 
 TEST_F(ExplosiveTest, FallOffIsLinearToNothingAtTheRadius) {
     KitExplosive& e = AddExplosive({0, 0, 0}, 200.0f, 8.0f);
-    const std::pair<float, float> cases[] = {{0.0f, 200.0f}, {2.0f, 150.0f}, {4.0f, 100.0f},
-                                             {8.0f, 0.0f},   {9.0f, 0.0f}};
-    for (auto [distance, damage] : cases) EXPECT_FLOAT_EQ(e.FallOffDamage(distance), damage) << distance;
+    const std::pair<float, float> cases[] = {
+        {0.0f, 200.0f}, {2.0f, 150.0f}, {4.0f, 100.0f}, {8.0f, 0.0f}, {9.0f, 0.0f}};
+    for (auto [distance, damage] : cases)
+        EXPECT_FLOAT_EQ(e.FallOffDamage(distance), damage) << distance;
 }
 
 TEST_F(ExplosiveTest, OneBlastDamagesOneBodyPartOfOneSoldier) {

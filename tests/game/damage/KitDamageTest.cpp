@@ -21,7 +21,8 @@ class KitDamageTest : public KitFixture {
 
     // A soldier whose body box is centred at `bodyAt`, its head 0.5 m above.
     Target AddTarget(Vec3 bodyAt, int layer = kBodyLayer) {
-        return AddHandBuiltSoldier(world, "Soldier", bodyAt - Vec3(0, Target::kBodyHeight, 0), layer);
+        return AddHandBuiltSoldier(world, "Soldier", bodyAt - Vec3(0, Target::kBodyHeight, 0),
+                                   layer);
     }
     RaycastHit HitOn(GameObject& o) const {
         RaycastHit h;

@@ -2,9 +2,9 @@
 // through its owner, removal) and the plain bullet (speed, probe, lifetime).
 #include "DamageFixture.h"
 #include "content/templates/DamageTemplates.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "game/enemies/Kestrion_EnemyBullet.h"
 #include "game/enemies/RPGRocket.h"
+#include "tests/support/HandBuiltPlayer.h"
 
 namespace fc::test {
 namespace {
@@ -71,12 +71,7 @@ TEST_F(ProjectileTest, RocketPassesThroughItsOwnerOnlyAndHitsWhatLiesBeyond) {
         LogCapture log;
         GameObject& shooter = world.CreateObject("Shooter");
         shooter.transform.SetPosition({x, 0, 0});
-        RigidBody& body = shooter.AddComponent<RigidBody>();
-        body.isKinematic = true;
-        CapsuleCollider& capsule = shooter.AddComponent<CapsuleCollider>();
-        capsule.radius = 0.35f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
+        AddHandBuiltPlayerCapsule(shooter);
         Soldier s = AddSoldier(c.name, {x, 0, 20});
         Step(1);
         RPGRocket& r = Launch({x, kLegsHeight, 0}, kForward, 30.0f);

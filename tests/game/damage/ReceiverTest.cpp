@@ -36,8 +36,8 @@ TEST_F(ReceiverTest, FindsTheNearestSoldierAboveAndIgnoresHitsWithoutOne) {
     auto& innerAi = inner.AddComponent<Kestrion_AIController>();
     innerAi.enemyType = Kestrion_AIController::Type::SkyDiver;
     GameObject& bone = world.CreateObject("Bone", &inner.transform);
-    GameObject& arm =
-        AddHandBuiltBodyPart(world, bone, "Arm", {0, 0, 0}, BodyParts::Body, kBodyLayer, PartShape::Box);
+    GameObject& arm = AddHandBuiltBodyPart(world, bone, "Arm", {0, 0, 0}, BodyParts::Body,
+                                           kBodyLayer, PartShape::Box);
     GameObject& loose = world.CreateObject("Loose");
     auto& orphan = loose.AddComponent<Kestrion_DamageManager>();
     orphan.bodyPart = BodyParts::Head;
@@ -48,7 +48,8 @@ TEST_F(ReceiverTest, FindsTheNearestSoldierAboveAndIgnoresHitsWithoutOne) {
     EXPECT_FLOAT_EQ(innerAi.life.currentHealth, 60.0f);
     EXPECT_FLOAT_EQ(outer.Health(), 100.0f);
     EXPECT_FALSE(orphan.aiController);
-    orphan.ApplyDamage(500.0f, kForward, Vec3(0.0f), nullptr, true, false);  // no soldier: nothing happens
+    // No soldier: nothing happens.
+    orphan.ApplyDamage(500.0f, kForward, Vec3(0.0f), nullptr, true, false);
     // A soldier removed under a live receiver: the hit is dropped, not dereferenced.
     world.Destroy(innerAi);
     Step(1);

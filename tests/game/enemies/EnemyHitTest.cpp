@@ -8,12 +8,11 @@ namespace fc::test {
 namespace {
 
 class EnemyHitTest : public EnemyFixture {
-protected:
+  protected:
     // A soldier that stands still (state NONE) holding `point`.
     Kestrion_AIController& StandingSoldier(Kestrion_WavesPoint* point = nullptr) {
-        Kestrion_AIController& ai = AddSoldier({0.0f, 0.0f, 2.0f}, {}, [](Kestrion_AIController& a) {
-            a.state = State::NONE;
-        });
+        Kestrion_AIController& ai = AddSoldier(
+            {0.0f, 0.0f, 2.0f}, {}, [](Kestrion_AIController& a) { a.state = State::NONE; });
         if (point != nullptr) {
             point->isUsed = true;
             ai.coverPoint = point;
@@ -99,7 +98,8 @@ TEST_F(EnemyHitTest, RagdollBodiesArePushedAlongThePlayerViewForForceFive) {
     EXPECT_NEAR(ai.forceDirection.z, f.z, 1e-6f);
     GameObject* root = world.FindObject("TestRagdoll");
     ASSERT_NE(root, nullptr);
-    EXPECT_NEAR(glm::length(root->transform.Position() - spot), 0.0f, 1e-5f) << "at the soldier's position";
+    EXPECT_NEAR(glm::length(root->transform.Position() - spot), 0.0f, 1e-5f)
+        << "at the soldier's position";
     driver.StepFrames(1, world.GetTime().fixedStep);
     const float perKg = world.GetTime().fixedStep / 2.0f;
     const Vec3 expected = Vec3(f.x * 750.0f, 525.0f, f.z * 750.0f) * perKg;

@@ -1,6 +1,10 @@
 // The kit's player: health, the death handler (once), bullet time, the
-// death sound and the volume pull on start.
+// death sound, the volume pull on start and the body's movement poses.
+#include <array>
+#include <cmath>
+
 #include "KitFixture.h"
+#include "engine/anim/PoseDriver.h"
 
 namespace fc::test {
 namespace {
@@ -15,7 +19,7 @@ TEST_F(KitPlayerTest, DamageLowersHealthAndDeathComesBelowOne) {
     };
     const Case cases[] = {
         {{30.0f, 20.0f}, 50.0f, false},
-        {{99.0f}, 1.0f, false},          // exactly 1 left is still alive
+        {{99.0f}, 1.0f, false},  // exactly 1 left is still alive
         {{99.5f}, 0.5f, true},
         {{0.0f, -10.0f}, 100.0f, false},  // no healing, no zero hits
         {{150.0f, 40.0f}, -50.0f, true},  // the hit after death is ignored
@@ -80,13 +84,20 @@ TEST_F(KitPlayerTest, SourcesTakeTheEffectsLevelOnStart) {
     PlayerKitOptions o;
     o.fireSound = ToneClip("shot");
     Build(o);
-    for (const Handle<AudioSource>& s : player->audioSources) EXPECT_FLOAT_EQ(s->volume, kSoundLevel);
-    for (const Handle<AudioSource>& s : inventory->audioSources) EXPECT_FLOAT_EQ(s->volume, kSoundLevel);
+    // The player's voice and the inventory's weapon-change source.
+    for (const std::vector<Handle<AudioSource>>* sources :
+         {&player->audioSources, &inventory->audioSources}) {
+        ASSERT_EQ(sources->size(), 1u);
+        const AudioSource* s = sources->front().Get();
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(s->volume, kSoundLevel);
+    }
     EXPECT_FLOAT_EQ(Held()->fireVol, kSoundLevel);
     audio->ClearPlayLog();
     Tap(input->fireHold);
     ASSERT_EQ(CountPlayed("shot"), 1u);
-    EXPECT_NEAR(audio->PlayLog().back().volume, kSoundLevel, 1e-5f) << "the shot plays at the effects level";
+    EXPECT_NEAR(audio->PlayLog().back().volume, kSoundLevel, 1e-5f)
+        << "the shot plays at the effects level";
     EXPECT_EQ(gc->fpsPlayer.Get(), player);
     EXPECT_EQ(gc->playerCharacter.Get(), body);
     ASSERT_TRUE(gc->playerHead);
@@ -94,19 +105,58 @@ TEST_F(KitPlayerTest, SourcesTakeTheEffectsLevelOnStart) {
     EXPECT_EQ(gc->mainCamera.Get(), &camera->GetObject());
 }
 
-TEST_F(KitPlayerTest, BodyOffersEveryMovementParameterAndLayer) {
+// What the route sets on the body shows: each movement parameter brings its
+// pose to the rig. "KS" and the movement layer drive no pose of this body;
+// they only have to be declared (an undeclared name reads its default and
+// writes an error line).
+TEST_F(KitPlayerTest, EachMovementParameterPosesTheBodyAndTheRestAreDeclared) {
     Build();
+    PoseDriver* poses = body->GetObject().GetComponent<PoseDriver>();
+    ASSERT_NE(poses, nullptr);
+    std::array<Quat, kHumanBoneCount> rest;
+    for (size_t b = 0; b < kHumanBoneCount; ++b) {
+        GameObject* bone = animator->GetBone(static_cast<HumanBone>(b)).Get();
+        ASSERT_NE(bone, nullptr) << b;
+        rest[b] = bone->transform.LocalRotation();
+    }
+    // The largest turn of any bone away from its rest pose, in degrees.
+    auto turned = [&] {
+        float most = 0.0f;
+        for (size_t b = 0; b < kHumanBoneCount; ++b) {
+            Quat now = animator->GetBone(static_cast<HumanBone>(b))->transform.LocalRotation();
+            float cosHalf = std::min(std::fabs(glm::dot(now, rest[b])), 1.0f);
+            most = std::max(most, glm::degrees(2.0f * std::acos(cosHalf)));
+        }
+        return most;
+    };
     LogCapture log;
-    for (const char* b : {"Run", "Cover", "KS"}) {
-        animator->SetBool(b, true);
-        EXPECT_TRUE(animator->GetBool(b)) << b;
+    struct Case {
+        const char* parameter;
+        bool trigger;
+        Pose pose;
+    };
+    // Victory holds until another pose starts, so it comes last.
+    const Case cases[] = {{"Run", false, Pose::Run},
+                          {"Cover", false, Pose::Cover},
+                          {"Jump", true, Pose::Jump},
+                          {"LeftRight", true, Pose::Run},
+                          {"Victory", true, Pose::Victory}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        ASSERT_LT(turned(), 1.0f) << "at rest before";
+        if (c.trigger) {
+            animator->SetTrigger(c.parameter);
+        } else {
+            animator->SetBool(c.parameter, true);
+        }
+        Run(0.2);
+        EXPECT_GT(poses->Weight(c.pose), 0.9f);
+        EXPECT_GT(turned(), 10.0f) << "the rig visibly moves";
+        if (!c.trigger) animator->SetBool(c.parameter, false);
+        Run(1.0);  // back to rest: the bool is off, a timed trigger has ended
     }
-    for (const char* t : {"Jump", "LeftRight", "Victory"}) {
-        animator->SetTrigger(t);
-        EXPECT_TRUE(animator->IsTriggerSet(t)) << t;
-    }
-    animator->SetBool("Victory", false);  // the run start clears the trigger as a bool
-    EXPECT_FALSE(animator->IsTriggerSet("Victory"));
+    animator->SetBool("KS", true);
+    EXPECT_TRUE(animator->GetBool("KS"));
     animator->SetLayerWeight(3, 0.7f);
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(3), 0.7f);
     EXPECT_TRUE(animator->HasParameter("MoveState"));
