@@ -17,6 +17,7 @@
 #include "game/enemies/Kestrion_AIController.h"
 #include "game/enemies/Kestrion_DamageManager.h"
 #include "game/kit/KitExplosive.h"
+#include "game/mission/GameVocabulary.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void AddSoldier(fc::World& world, fc::Vec3 at) {
     for (float y : {0.5f, 1.2f, 1.7f}) {
         fc::GameObject& part = world.CreateObject("Part", &root.transform);
         part.transform.SetLocalPosition({0.0f, y, 0.0f});
-        part.SetLayer(fc::KitExplosive::kEnemyBodyLayer);
+        part.SetLayer(fc::kEnemyBodyPartLayer);
         part.AddComponent<fc::BoxCollider>().size = {0.4f, 0.4f, 0.3f};
         part.AddComponent<fc::Kestrion_DamageManager>().bodyPart = fc::BodyParts::Body;
     }

@@ -8,12 +8,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/air/AircraftCR.h"
 #include "game/air/AircraftController.h"
+#include "game/mission/GameVocabulary.h"
 
 namespace fc {
 
 namespace {
-
-constexpr int kEnemyBodyLayer = 10;
 
 GameObject& AddPart(GameObject& parent, const std::string& name, PrimitiveShape shape,
                     Vec3 position, Vec3 scale, Vec4 color) {
@@ -78,7 +77,7 @@ void BuildHelicopter(GameObject& root) {
     AircraftController& c = root.AddComponent<AircraftController>();
     c.type = AircraftType::Heli;
     c.commandoRope = rope;
-    c.hitMask = kAllLayers & ~LayerBit(kEnemyBodyLayer);
+    c.hitMask = kAllLayers & ~LayerBit(kEnemyBodyPartLayer);
     c.wing.push_back({"main rotor", mainRotor, {0.0f, 900.0f, 0.0f}});
     c.wing.push_back({"tail rotor", tailRotor, {1400.0f, 0.0f, 0.0f}});
 }

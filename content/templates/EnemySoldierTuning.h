@@ -8,10 +8,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/LayerMask.h"
+#include "game/mission/GameVocabulary.h"
 
 namespace fc {
 
-inline constexpr int kEnemyBodyPartLayer = 10;  // body-part colliders (weapon hooks select it)
 inline constexpr int kEnemyRagdollLayer = 11;   // ragdoll bodies
 
 struct EnemySoldierTuning {

@@ -12,6 +12,7 @@
 #include "game/enemies/Kestrion_DamageManager.h"
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitPositionalSound.h"
+#include "game/mission/GameVocabulary.h"
 
 namespace fc {
 
@@ -98,7 +99,7 @@ void KitExplosive::BlastCollider(Collider& c, Vec3 centre) {
 
 void KitExplosive::DamageReceiver(Collider& c, float damage, Vec3 centre) {
     GameObject& o = c.GetObject();
-    if (o.Layer() == kEnemyBodyLayer && !damageDone) {
+    if (o.Layer() == kEnemyBodyPartLayer && !damageDone) {
         if (auto* receiver = o.GetComponent<Kestrion_DamageManager>()) {
             damageDone = true;
             receiver->ApplyDamage(damage, Vec3(0.0f), centre, GetObject(), false, true);

@@ -5,7 +5,7 @@
 // that a line-of-sight ray from the explosive reaches (losMask blocks it),
 // with a fall-off damage of explosionDamage x max(0, 1 - distance / radius),
 // distance taken to the collider's object:
-//   - the first enemy body part (layer kEnemyBodyLayer, with a damage
+//   - the first enemy body part (layer kEnemyBodyPartLayer, with a damage
 //     receiver) given at least 1 point is damaged; damageDone is then set and
 //     never cleared, so one explosive hurts at most one body part in its life;
 //   - the player (the KitPlayer above the collider) takes the fall-off damage,
@@ -51,8 +51,6 @@ class RigidBody;
 
 class KitExplosive : public Component {
 public:
-    static constexpr int kEnemyBodyLayer = 10;
-
     float hitPoints = 1.0f;
     float explosionDamage = 200.0f;
     float radius = 8.0f;

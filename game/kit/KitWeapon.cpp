@@ -189,7 +189,7 @@ void KitWeapon::OnHit(const RaycastHit& hit, Vec3 direction) {
 
 void KitWeapon::DamageEnemy(GameObject& hitObject, Vec3 direction) {
     // Only enemy body parts take weapon damage; a receiver on any other layer is left alone.
-    if (hitObject.Layer() != kEnemyBodyLayer) return;
+    if (hitObject.Layer() != kEnemyBodyPartLayer) return;
     auto* receiver = hitObject.GetComponent<Kestrion_DamageManager>();
     if (receiver == nullptr) return;
     GameObject* cam = mainCamTransform.Get();

@@ -99,12 +99,9 @@ class KitWeapon : public Component {
     // (placing the third-person one first).
     void SelectLaunchPoint();
 
-    // Layer of the enemies' body-part colliders, the only ones weapon rays damage.
-    static constexpr int kEnemyBodyLayer = 10;
-
     // A ray of this weapon hit something: pushes a dynamic rigid body at the
     // hit point; the rocket launcher stops there (its rocket does the damage).
-    // Any other weapon then damages an enemy body part on kEnemyBodyLayer
+    // Any other weapon then damages an enemy body part on kEnemyBodyPartLayer
     // through its receiver (the integer damage, the ray's direction, the
     // camera's position) and plays the impact sound.
     void OnHit(const RaycastHit& hit, Vec3 direction);

@@ -6,6 +6,11 @@
 
 namespace fc {
 
+// Physics layer of the enemies' body-part colliders: the only colliders the
+// player's weapons and explosives damage, and the ones enemy and aircraft rays
+// look through.
+inline constexpr int kEnemyBodyPartLayer = 10;
+
 // Camera mode of the player.
 enum class GameType : int32_t { FPS = 0, TPS = 1 };
 
