@@ -27,7 +27,7 @@
 #include "engine/window/WindowSystem.h"
 #include "game/mission/GameController.h"
 #include "game/mission/GameVocabulary.h"
-#include "game/mission/MissionEventLog.h"
+#include "game/mission/MissionPlay.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/KeyboardControls.h"
 
@@ -143,14 +143,6 @@ bool AttachAutoPlayer(fc::World& world, fc::AutoplayMode mode) {
     return true;
 }
 
-// kExitOk once the mission's end is logged as a win, kExitNotWon as a loss,
-// -1 while it goes on.
-int MissionOutcome(fc::World& world) {
-    const fc::MissionEventLog* events = world.FindFirst<fc::MissionEventLog>();
-    if (events == nullptr || !(events->completeSeen || events->failedSeen)) return -1;
-    return events->completeSeen ? fc::kExitOk : fc::kExitNotWon;
-}
-
 // The screenshot asked for on the command line: asked of the renderer at the
 // first frame that starts at or after --screenshot-after, and checked at the
 // end of the run (a picture that was not written fails the run).
@@ -193,36 +185,50 @@ class ScreenshotPlan {
     bool requested_ = false;
 };
 
-// Steps the world one fixed frame at a time for `seconds` of game time; with
-// the scripted player the run stops at the mission's end. Returns the exit
-// status of the run before the screenshot's check.
-int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan& shot,
-                 double seconds, int& frames) {
-    fc::HeadlessDriver driver(world);
-    const bool autoplay = options.autoplay != fc::AutoplayMode::Off;
+// Plays the mission with the scripted player for at most `seconds` of game
+// time; the run stops at the mission's end. Returns the exit status of the
+// run before the screenshot's check.
+int PlayHeadless(fc::World& world, fc::AutoplayMode mode, ScreenshotPlan& shot, double seconds,
+                 int& frames) {
     bool attached = false;
-    // Times from the frame count, not a running sum, so they do not drift.
-    for (frames = 0; frames * static_cast<double>(kHeadlessFrame) < seconds;) {
-        shot.BeforeFrame(frames * static_cast<double>(kHeadlessFrame));
-        driver.StepFrames(1, kHeadlessFrame);
-        ++frames;
-        if (!autoplay) continue;
-        if (!attached) attached = AttachAutoPlayer(world, options.autoplay);
-        int outcome = MissionOutcome(world);
-        if (outcome < 0) continue;
-        fc::Log::Line(std::string("Scripted player ") + (outcome == fc::kExitOk ? "won" : "lost") +
-                      " after " + std::to_string(frames) + " frames; exiting");
-        return outcome;
-    }
-    char line[160];
-    if (autoplay) {
+    fc::MissionPlayHooks hooks;
+    hooks.beforeFrame = [&shot](double at) { shot.BeforeFrame(at); };
+    hooks.afterFrame = [&] {
+        if (!attached) attached = AttachAutoPlayer(world, mode);
+    };
+    const fc::MissionPlayResult result = fc::PlayMission(world, seconds, kHeadlessFrame, hooks);
+    frames = result.frames;
+    if (result.end == fc::MissionEnd::TimeUp) {
+        char line[160];
         std::snprintf(line, sizeof line, "Scripted player: no mission end within %.2f s; exiting",
                       seconds);
         fc::Log::Line(line);
         return fc::kExitNotWon;
     }
+    const bool won = result.end == fc::MissionEnd::Complete;
+    fc::Log::Line(std::string("Scripted player ") + (won ? "won" : "lost") + " after " +
+                  std::to_string(frames) + " frames; exiting");
+    return won ? fc::kExitOk : fc::kExitNotWon;
+}
+
+// Steps the world one fixed frame at a time for `seconds` of game time (with
+// the scripted player: plays the mission, as above). Returns the exit status
+// of the run before the screenshot's check.
+int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan& shot,
+                 double seconds, int& frames) {
+    if (options.autoplay != fc::AutoplayMode::Off) {
+        return PlayHeadless(world, options.autoplay, shot, seconds, frames);
+    }
+    fc::HeadlessDriver driver(world);
+    // Times from the frame count, not a running sum, so they do not drift.
+    for (frames = 0; frames * static_cast<double>(kHeadlessFrame) < seconds;) {
+        shot.BeforeFrame(frames * static_cast<double>(kHeadlessFrame));
+        driver.StepFrames(1, kHeadlessFrame);
+        ++frames;
+    }
     const auto& scenes = world.Scenes().LoadedScenes();
     std::string sceneName = scenes.empty() ? std::string("none") : scenes.front().name;
+    char line[160];
     std::snprintf(line, sizeof line, "Ran scene '%s' headless for %d frames (%.2f s); exiting",
                   sceneName.c_str(), frames, seconds);
     fc::Log::Line(line);

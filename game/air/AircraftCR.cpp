@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/air/AircraftController.h"
 #include "game/audio/Kestrion_SoundController.h"
-#include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/WavesManager.h"
@@ -46,7 +44,6 @@ AircraftController* AircraftCR::GetAttackerAircraft(AircraftType _type) {
 }
 
 void AircraftCR::Attack() {
-    CallRecord::Note("AircraftCR.Attack()", GetTime().gameTime);
     AircraftController* craft = GetAttackerAircraft(AircraftType::F16);
     _aircraftController = craft;
     if (craft == nullptr) return;
@@ -60,8 +57,6 @@ void AircraftCR::Attack() {
 }
 
 void AircraftCR::DropSoldiers(int soldier) {
-    CallRecord::Note("AircraftCR.DropSoldiers(" + std::to_string(soldier) + ")",
-                     GetTime().gameTime);
     AircraftController* craft = GetAttackerAircraft(AircraftType::Heli);
     _aircraftController = craft;
     if (craft == nullptr) {

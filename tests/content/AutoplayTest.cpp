@@ -3,9 +3,11 @@
 // a player who never fires loses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
@@ -21,6 +23,7 @@
 #include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
+#include "game/mission/MissionPlay.h"
 #include "game/mission/WavesManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/InputControl.h"
@@ -30,8 +33,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kRunSeconds = 240.0;
-const std::string kComplete = "UIController.OnMissionComplete()";
-const std::string kFailed = "UIController.OnMissionFailed()";
+constexpr MissionEnd kComplete = MissionEnd::Complete;
+constexpr MissionEnd kFailed = MissionEnd::Failed;
 
 class AutoplayTest : public ::testing::Test {
   protected:
@@ -57,17 +60,19 @@ class AutoplayTest : public ::testing::Test {
         autoPlayer.fireOnTheMove = fireOnTheMove;
         return &autoPlayer;
     }
-    // The outcome call the run ended in, or empty when time ran out.
-    // `eachFrame` runs after every frame.
-    std::string RunToOutcome(const std::function<void()>& eachFrame = {}) {
-        for (double t = 0.0; t < kRunSeconds; t += kFrame) {
-            driver.StepFrames(1, kFrame);
-            if (eachFrame) eachFrame();
-            for (const std::string& name : CallRecord::Names()) {
-                if (name == kComplete || name == kFailed) return name;
-            }
+    // How the mission ended, TimeUp when time ran out; `eachFrame` runs
+    // after every frame. The HUD's result screen is asked for with the end.
+    MissionEnd RunToOutcome(const std::function<void()>& eachFrame = {}) {
+        MissionPlayHooks hooks;
+        hooks.afterFrame = eachFrame;
+        const MissionEnd end = PlayMission(world, kRunSeconds, kFrame, hooks).end;
+        const std::vector<std::string> calls = CallRecord::Names();
+        const char* screen = end == kComplete ? "UIController.OnMissionComplete()"
+                                              : "UIController.OnMissionFailed()";
+        if (end != MissionEnd::TimeUp) {
+            EXPECT_NE(std::find(calls.begin(), calls.end(), screen), calls.end()) << screen;
         }
-        return {};
+        return end;
     }
     World world;
     HeadlessDriver driver{world};

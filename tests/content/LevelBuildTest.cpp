@@ -21,8 +21,11 @@
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitPlayerBody.h"
 #include "game/kit/KitWalker.h"
+#include "game/mission/MissionEventLog.h"
+#include "game/mission/MissionPlay.h"
 #include "tests/game/mission/MissionFixture.h"
 #include "tests/support/HandBuiltPlayer.h"
+#include "tests/support/MissionObjects.h"
 #include "tests/support/TempFolder.h"
 
 namespace fc::test {
@@ -52,10 +55,7 @@ class LevelBuildTest : public MissionFixture {
     // makes them: controller (mission 1 = this level), HUD, player route.
     void BuildMission(const LevelData& data, PathType path) {
         world.BeginBuild(world.Scenes().ActiveScene());
-        GameObject& gcObject = world.CreateObject("GameController");
-        gc = &gcObject.AddComponent<GameController>();
-        gc->pathType = path;
-        world.CreateObject("HUD").AddComponent<UIController>();
+        gc = &AddMissionController(world, path);
         GameObject& player = world.CreateObject("Player");
         gc->FPSMAIN = player;
         input = &player.AddComponent<InputControl>();
@@ -165,14 +165,14 @@ TEST_F(LevelBuildTest, ActivationJoinsCoverPointsByPriorityAndBuildsTheNavMesh) 
 
     std::vector<CoverPoint*> points;
     level->GetObject().GetComponentsInChildren(points);
-    driver.RunSeconds(0.55, kFrame);
+    driver.RunSeconds(0.56, kFrame);
     ASSERT_EQ(input->coverPoints.size(), 2u);
     EXPECT_EQ(input->coverPoints[0].Get(), points[1]);
     EXPECT_EQ(input->coverPoints[1].Get(), points[0]);
-    driver.RunSeconds(0.6, kFrame);  // 1.15 s
+    driver.RunSeconds(0.62, kFrame);  // 1.18 s
     EXPECT_EQ(input->coverPoints.size(), 2u);
-    driver.RunSeconds(0.1, kFrame);  // 1.25 s
-    ASSERT_EQ(input->coverPoints.size(), 3u);
+    driver.RunSeconds(0.04, kFrame);  // 1.22 s
+    ASSERT_EQ(input->coverPoints.size(), 3u) << "priority 12 joins after 1.2 s";
     EXPECT_EQ(input->coverPoints[2].Get(), points[2]);
     for (CoverPoint* p : points) EXPECT_EQ(p->mainCover.myTransform.Get(), &p->GetObject());
 }
@@ -187,21 +187,33 @@ TEST_F(LevelBuildTest, ThePlayerStartsAtTheLevelStartFacingItsYaw) {
     ExpectNear(player->transform.Forward(), kRight, "a yaw of 90 faces +X");
 }
 
-TEST_F(LevelBuildTest, EachWaveManagerHandsOutItsOwnEnemyPositions) {
+TEST_F(LevelBuildTest, EachWaveManagerHandsOutItsOwnPositionsFromEntryOneAndNeverTwice) {
     const LevelData data = Mission01();
     BuildMission(data, PathType::Free);
     level->OnLevelStart();
     for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("wave manager " + std::to_string(k + 1));
         WavesManager* m = level->currentWaveManager.Get();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m, level->wavesManagers[k].Get());
         EXPECT_TRUE(m->GetObject().ActiveInHierarchy());
         EXPECT_EQ(m->totalNumberOfEnemy, k == 0 ? 7 : k == 1 ? 4 : 3);
-        ASSERT_EQ(m->wavesPoints.size(), data.waveManagers[k].enemyPositions.size()) << k;
-        Kestrion_WavesPoint* first = m->GetEnemyCoverPoint();
-        ASSERT_NE(first, nullptr);
-        ExpectNear(first->GetTransform().Position(), data.waveManagers[k].enemyPositions[1],
-                   "the first position handed out is entry 1");
+        const std::vector<Vec3>& entries = data.waveManagers[k].enemyPositions;
+        ASSERT_EQ(m->wavesPoints.size(), entries.size()) << "registered with the current manager";
+        ASSERT_GE(entries.size(), 2u);
+        // Entries 1, 2, ... and entry 0 last, each once.
+        std::vector<Kestrion_WavesPoint*> order;
+        for (size_t n = 0; n < entries.size(); ++n) {
+            Kestrion_WavesPoint* p = m->GetEnemyCoverPoint();
+            ASSERT_NE(p, nullptr) << "hand-out " << n;
+            EXPECT_EQ(p, m->wavesPoints[(n + 1) % entries.size()].Get()) << "hand-out " << n;
+            ExpectNear(p->GetTransform().Position(), entries[(n + 1) % entries.size()],
+                       "hand-out " + std::to_string(n));
+            order.push_back(p);
+        }
+        EXPECT_EQ(m->GetEnemyCoverPoint(), nullptr) << "all in use";
+        order[0]->isUsed = false;
+        EXPECT_EQ(m->GetEnemyCoverPoint(), order[0]) << "a freed position is handed out again";
         level->MoveToNextPoint();
         EXPECT_FALSE(m->GetObject().ActiveSelf()) << "a retired manager is switched off";
     }
@@ -260,9 +272,7 @@ TEST_F(LevelBuildTest, AnInvalidLevelFileIsReportedAndStartsNoMission) {
 
     LogCapture log;
     world.BeginBuild(world.Scenes().ActiveScene());
-    gc = &world.CreateObject("GameController").AddComponent<GameController>();
-    gc->pathType = PathType::Cover;
-    world.CreateObject("HUD").AddComponent<UIController>();
+    gc = &AddMissionController(world);
     world.CreateObject("Air").AddComponent<AircraftCR>();
     GameObject& player = world.CreateObject("Player");
     gc->FPSMAIN = player;
@@ -299,11 +309,9 @@ class LevelPlayTest : public LevelBuildTest {
         world.AddSystem<InputSystem>();
         AddSoundController();
         world.BeginBuild(world.Scenes().ActiveScene());
-        GameObject& gcObject = world.CreateObject("GameController");
-        gc = &gcObject.AddComponent<GameController>();
-        gc->pathType = PathType::Cover;
-        world.CreateObject("HUD").AddComponent<UIController>();
+        gc = &AddMissionController(world);
         world.CreateObject("Air").AddComponent<AircraftCR>();
+        world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
         BuildPlayer();
         level = &BuildLevel(world, data, nullptr);
         gc->levels.emplace_back(*level);
@@ -323,15 +331,14 @@ class LevelPlayTest : public LevelBuildTest {
 TEST_F(LevelPlayTest, TheTestLevelPlaysToMissionComplete) {
     const LevelData data = Mission01();
     BuildPlayedMission(data);
-    std::vector<CoverPoint*> points;
-    level->GetObject().GetComponentsInChildren(points);
+    LogCapture log;
     std::vector<int> reached;  // route index of each point the player settled at
     double lastKill = 0.0;
-    while (world.GetTime().gameTime < 240.0 && !Completed()) {
-        driver.StepFrames(1, kFrame);
+    MissionPlayHooks hooks;
+    hooks.afterFrame = [&] {
         const double now = world.GetTime().gameTime;
         const bool onRoute = input->currentPoint < static_cast<int>(input->coverPoints.size());
-        if (input->playerState != PlayerState::Cover || !onRoute) continue;
+        if (input->playerState != PlayerState::Cover || !onRoute) return;
         if (reached.empty() || reached.back() != input->currentPoint) {
             reached.push_back(input->currentPoint);
             const CoverPoint* at =
@@ -343,20 +350,29 @@ TEST_F(LevelPlayTest, TheTestLevelPlaysToMissionComplete) {
                 << "settled behind cover point " << input->currentPoint + 1;
         }
         WavesManager* m = level->currentWaveManager.Get();
-        if (m == nullptr || m->IsBringingWave() || now - lastKill < 1.2) continue;
+        if (m == nullptr || m->IsBringingWave() || now - lastKill < 1.2) return;
         if (m->totalKilledEnemy < m->totalNumberOfEnemy) {
             m->OnEnemyDead();  // what a dying soldier does
             lastKill = now;
         }
-    }
-    EXPECT_TRUE(Completed()) << "mission not complete after " << world.GetTime().gameTime
-                             << " s; reached " << ::testing::PrintToString(reached);
+    };
+    const MissionPlayResult run = PlayMission(world, 240.0, kFrame, hooks);
+    EXPECT_EQ(run.end, MissionEnd::Complete)
+        << "mission not complete after " << world.GetTime().gameTime << " s; reached "
+        << ::testing::PrintToString(reached);
+    EXPECT_TRUE(Completed()) << "the HUD's completion screen was asked for";
     EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(level->levelKilledEnemies, 7 + 4 + 3);
-    int drops = 0;
-    for (const std::string& n : CallRecord::Names())
-        drops += n.rfind("AircraftCR.DropSoldiers", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(drops, 3) << "one helicopter wave per cover point";
+    // The director here has no fleet: each cover point's helicopter wave is
+    // asked for once and written off.
+    const std::string lost = "AircraftCR: no idle helicopter; ";
+    std::vector<std::string> drops, expected;
+    for (const LogEntry& e : log.Entries())
+        if (e.text.rfind(lost, 0) == 0) drops.push_back(e.text);
+    for (const LevelData::WaveManagerData& w : data.waveManagers)
+        expected.push_back(lost + std::to_string(w.wavesEnemy.at(0)) +
+                           " soldiers lost to the wave");
+    EXPECT_EQ(drops, expected) << "one helicopter wave per cover point";
 }
 
 }  // namespace

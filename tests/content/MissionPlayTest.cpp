@@ -4,8 +4,6 @@
 // event lines of a run.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "content/scenes/BuildList.h"
 #include "content/scenes/GameSystems.h"
 #include "engine/core/HeadlessDriver.h"
@@ -17,8 +15,10 @@
 #include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
+#include "game/mission/MissionPlay.h"
 #include "game/mission/WavesManager.h"
 #include "game/player/InputControl.h"
+#include "tests/support/MissionObjects.h"
 
 namespace fc::test {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class MissionPlayTest : public ::testing::Test {
-protected:
+  protected:
     MissionPlayTest() {
         Log::SetEcho(false);
         CallRecord::Clear();
@@ -35,20 +35,14 @@ protected:
         world.Scenes().SetBuildList(MakeBuildList());
         world.Scenes().LoadScene(0);
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (double t = 0.0; t < seconds; t += kFrame) {
-            driver.StepFrames(1, kFrame);
-            if (done()) return true;
-        }
-        return false;
-    }
     World world;
-    HeadlessDriver driver{world};
 };
 
 TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
     LogCapture log;
-    ASSERT_TRUE(RunUntil([] { return GameController::Instance() != nullptr; }, 2.0))
+    ASSERT_GE(StepUntil(
+                  world, [] { return GameController::Instance() != nullptr; }, 2.0, kFrame),
+              0.0)
         << "the start-up scene moves on to the gameplay scene";
     GameController* gc = GameController::Instance();
     ASSERT_EQ(gc->levels.size(), 1u);
@@ -61,31 +55,37 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
 
     // The flow is under test here, not the fight: the player does not die.
     gc->fpsPlayer->hitPoints = 1.0e9f;
-    int covers = 0;
-    while (covers < 3) {
-        ASSERT_TRUE(RunUntil([&] { return input->playerState == PlayerState::Cover && !input->nextPath; }, 40.0))
-            << "never settled at cover point " << covers + 1;
-        WavesManager* waves = level->currentWaveManager.Get();
-        ASSERT_NE(waves, nullptr);
-        EXPECT_EQ(input->currentPoint, covers);
-        ++covers;
-        // Every soldier that arrives (by helicopter or on foot) is shot in the head.
-        bool cleared = RunUntil(
-            [&] {
-                std::vector<Kestrion_AIController*> soldiers;
-                world.FindAll(soldiers);
-                for (Kestrion_AIController* s : soldiers) {
-                    if (!s->life.isDead && s->enemyType == Kestrion_AIController::Type::Soldier) {
-                        s->OnHit(1000.0f, BodyParts::Head);
-                    }
-                }
-                return waves->totalKilledEnemy >= waves->totalNumberOfEnemy;
-            },
-            90.0);
-        ASSERT_TRUE(cleared) << "cover point " << covers << ": " << waves->totalKilledEnemy << " of "
-                             << waves->totalNumberOfEnemy << " killed";
+    std::vector<int> settled;  // the route index of each point the player settled at
+    MissionPlayHooks hooks;
+    hooks.afterFrame = [&] {
+        const bool onRoute = input->currentPoint < static_cast<int>(input->coverPoints.size());
+        if (input->playerState != PlayerState::Cover || input->nextPath || !onRoute) return;
+        if (settled.empty() || settled.back() != input->currentPoint) {
+            settled.push_back(input->currentPoint);
+            EXPECT_NE(level->currentWaveManager.Get(), nullptr) << "a wave at every point";
+        }
+        // Settled, every soldier that has arrived (by helicopter or on foot)
+        // is shot in the head.
+        std::vector<Kestrion_AIController*> soldiers;
+        world.FindAll(soldiers);
+        for (Kestrion_AIController* s : soldiers) {
+            if (!s->life.isDead && s->enemyType == Kestrion_AIController::Type::Soldier) {
+                s->OnHit(1000.0f, BodyParts::Head);
+            }
+        }
+    };
+    const MissionPlayResult run = PlayMission(world, 240.0, kFrame, hooks);
+    EXPECT_EQ(run.end, MissionEnd::Complete)
+        << "settled at " << ::testing::PrintToString(settled) << "; " << level->levelKilledEnemies
+        << " soldiers killed";
+    EXPECT_EQ(settled, (std::vector<int>{0, 1, 2})) << "each point in turn";
+    ASSERT_EQ(level->wavesManagers.size(), 3u);
+    for (const Handle<WavesManager>& h : level->wavesManagers) {
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->totalKilledEnemy, h->totalNumberOfEnemy) << "every wave cleared";
     }
-    ASSERT_TRUE(RunUntil([] { return !CallRecord::Calls().empty() && CallRecord::Names().back() == "UIController.OnMissionComplete()"; }, 5.0));
+    ASSERT_FALSE(CallRecord::Calls().empty());
+    EXPECT_EQ(CallRecord::Names().back(), "UIController.OnMissionComplete()");
     EXPECT_EQ(level->levelKilledEnemies, 14);
     EXPECT_GT(level->headShotKilled, 0);
     EXPECT_TRUE(log.HasLine("Mission 1 started"));

@@ -32,7 +32,7 @@ TEST_F(AircraftCRTest, FleetUsesTemplatesInTurnParkedInactiveInARow) {
     EXPECT_FLOAT_EQ(cr.aircraftPos, 35.0f);
 }
 
-TEST_F(AircraftCRTest, TwoJetsAirborneAndAThirdRunRefused) {
+TEST_F(AircraftCRTest, EachLaunchSoundsTheWarningOnceAndAThirdJetRunIsRefused) {
     AirAttackOptions options;
     options.totalForce = 4;  // jet, helicopter, jet, helicopter
     AircraftCR& cr = MakeDirector({{0, 0, 100}, {0, 0, 120}}, options);
@@ -51,6 +51,8 @@ TEST_F(AircraftCRTest, TwoJetsAirborneAndAThirdRunRefused) {
         EXPECT_EQ(jet->currentState, HeliState::RunWay);
     }
     EXPECT_EQ(CountPlayed(SoundType::Warning), 2u);
+    Step(10);
+    EXPECT_EQ(CountPlayed(SoundType::Warning), 2u) << "once a launch, not once a frame";
 
     cr.Attack();
     EXPECT_EQ(cr._aircraftController.Get(), nullptr);
@@ -60,6 +62,10 @@ TEST_F(AircraftCRTest, TwoJetsAirborneAndAThirdRunRefused) {
             EXPECT_FALSE(h->GetObject().ActiveSelf());
         }
     }
+    cr.DropSoldiers(1);
+    EXPECT_EQ(CountPlayed(SoundType::Warning), 3u) << "a helicopter drop sounds it too";
+    Step(10);
+    EXPECT_EQ(CountPlayed(SoundType::Warning), 3u);
     // Once a jet has parked again it can be chosen again.
     Step(600);
     ASSERT_FALSE(first->GetObject().ActiveSelf());
@@ -101,17 +107,6 @@ TEST_F(AircraftCRTest, HelicopterFliesToCoverPointAndJetsToTheNext) {
         EXPECT_FALSE(heli->GetObject().ActiveSelf());
         EXPECT_FALSE(jet->GetObject().ActiveSelf());
     }
-}
-
-TEST_F(AircraftCRTest, EachLaunchSoundsTheWarningOnce) {
-    AircraftCR& cr = MakeDirector({{0, 0, 100}, {0, 0, 120}});
-    Step(1);
-    cr.DropSoldiers(1);
-    EXPECT_EQ(CountPlayed(SoundType::Warning), 1u);
-    cr.Attack();
-    EXPECT_EQ(CountPlayed(SoundType::Warning), 2u);
-    Step(10);
-    EXPECT_EQ(CountPlayed(SoundType::Warning), 2u);
 }
 
 TEST_F(AircraftCRTest, MissingTargetPointRefusesTheLaunchWithOneError) {

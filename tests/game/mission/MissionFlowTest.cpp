@@ -1,5 +1,6 @@
 // The mission controller: set-up from saved progress, purchased weapons,
-// the delays of the result screens, and the restart.
+// the gameplay music at the start, the delays of the result screens, and the
+// restart.
 #include "MissionFixture.h"
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
@@ -66,6 +67,24 @@ TEST_F(MissionFlowTest, FirstRunPlaysMissionOneWithTheDefaultGun) {
     EXPECT_TRUE(Weapon(2)->haveWeapon) << "the current gun is granted and selected";
     EXPECT_EQ(inventory->currentSlot, 2);
     EXPECT_EQ(gc->uiController.Get(), world.FindFirst<UIController>()) << "the HUD registered";
+}
+
+TEST_F(MissionFlowTest, GameplayMusicStartsOnTheMusicSourceWithTheMission) {
+    Kestrion_SoundController& sc = AddSoundController();
+    BuildMission();
+    EXPECT_TRUE(audio->PlayLog().empty()) << "nothing plays at creation";
+    driver.StepFrames(1, kFrame);
+    const AudioSource* music = sc.musicSource.Get();
+    ASSERT_NE(music, nullptr);
+    std::vector<std::string> onMusic;
+    for (const PlayRecord& r : audio->PlayLog()) {
+        if (r.source.Get() == music && !r.oneShot) onMusic.push_back(r.clipName);
+    }
+    const std::string gameplay = "sound" + std::to_string(static_cast<int>(SoundType::GamePlay));
+    EXPECT_EQ(onMusic, (std::vector<std::string>{gameplay})) << "the gameplay tune, once";
+    EXPECT_TRUE(music->IsPlaying());
+    ASSERT_TRUE(music->clip);
+    EXPECT_EQ(music->clip->Name(), gameplay);
 }
 
 TEST_F(MissionFlowTest, StoredMissionAndGunOutsideTheirRangesAreClamped) {
@@ -158,57 +177,102 @@ TEST_F(MissionFlowTest, PurchasedGunsOnlyFromKeysZeroToFive) {
     EXPECT_FALSE(log.HasLine("Purchase Gun :Guns6:8"));
 }
 
-TEST_F(MissionFlowTest, ResultScreensWaitTheirDelaysInGameTime) {
+// The result screens are still recorded placeholders: a timeline of
+// mission ends and waits, and the screens shown by the end of each wait.
+struct ResultStep {
+    enum class End { None, Complete, Failed } end;  // called before the wait
+    double seconds;                                 // then this long is run
+    float timeScale;                                // at this time scale
+    std::vector<std::string> screens;               // shown by then, in order
+};
+
+struct ResultTimeline {
+    const char* name;
+    std::vector<ResultStep> steps;
+};
+
+void PrintTo(const ResultTimeline& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ResultScreenTest : public MissionFlowTest,
+                         public ::testing::WithParamInterface<ResultTimeline> {};
+
+TEST_P(ResultScreenTest, EachScreenWaitsItsDelayInGameTime) {
     BuildMission();
     driver.StepFrames(1, kFrame);
     CallRecord::Clear();
-    gc->OnMissionComplete();
-    driver.RunSeconds(1.0, kFrame);
-    world.SetTimeScale(0.0f);  // paused: the delay holds
-    driver.RunSeconds(5.0, kFrame);
-    EXPECT_TRUE(CallRecord::Calls().empty()) << ::testing::PrintToString(CallRecord::Calls());
-    world.SetTimeScale(1.0f);
-    gc->OnMissionFailed();  // a death within the completion delay
-    driver.RunSeconds(0.98, kFrame);
-    EXPECT_TRUE(CallRecord::Calls().empty());
-    driver.RunSeconds(0.04, kFrame);
-    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionComplete()",
-                                                             "UIController.OnMissionFailed()"}))
-        << "both screens, each after its own delay";
+    const std::vector<ResultStep>& steps = GetParam().steps;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ResultStep& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        if (step.end == ResultStep::End::Complete) gc->OnMissionComplete();
+        if (step.end == ResultStep::End::Failed) gc->OnMissionFailed();
+        world.SetTimeScale(step.timeScale);
+        driver.RunSeconds(step.seconds, kFrame);
+        EXPECT_EQ(CallRecord::Names(), step.screens)
+            << ::testing::PrintToString(CallRecord::Calls());
+    }
 }
 
-TEST_F(MissionFlowTest, SecondCompletionRestartsTheDelay) {
-    BuildMission();
-    driver.StepFrames(1, kFrame);
-    CallRecord::Clear();
-    gc->OnMissionComplete();
-    driver.RunSeconds(1.5, kFrame);
-    gc->OnMissionComplete();
-    driver.RunSeconds(1.9, kFrame);
-    EXPECT_TRUE(CallRecord::Calls().empty());
-    driver.RunSeconds(0.2, kFrame);
-    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionComplete()"}));
-}
+const std::string kCompleteScreen = "UIController.OnMissionComplete()";
+const std::string kFailedScreen = "UIController.OnMissionFailed()";
+using End = ResultStep::End;
 
-TEST_F(MissionFlowTest, RestartLoadsGameplayAndTheMissionsEnvironment) {
+INSTANTIATE_TEST_SUITE_P(
+    Timelines, ResultScreenTest,
+    ::testing::Values(
+        // Paused the delay holds; a death within the completion delay shows
+        // both screens, each after its own delay.
+        ResultTimeline{"DeathDuringTheCompletionDelay",
+                       {{End::Complete, 1.0, 1.0f, {}},
+                        {End::None, 5.0, 0.0f, {}},
+                        {End::Failed, 0.98, 1.0f, {}},
+                        {End::None, 0.04, 1.0f, {kCompleteScreen, kFailedScreen}}}},
+        ResultTimeline{"SecondCompletionRestartsTheDelay",
+                       {{End::Complete, 1.5, 1.0f, {}},
+                        {End::Complete, 1.9, 1.0f, {}},
+                        {End::None, 0.2, 1.0f, {kCompleteScreen}}}}),
+    [](const ::testing::TestParamInfo<ResultTimeline>& p) { return std::string(p.param.name); });
+
+// The gameplay scene itself is reloaded behind the loading screen, which is
+// still a recorded placeholder; the environment is a real additive load.
+TEST_F(MissionFlowTest, RestartShowsTheLoadingScreenAndAddsTheMissionsEnvironment) {
     std::vector<std::string> built;
     auto scene = [&built](std::string name) {
-        return SceneDef{name, [&built, name](World&) { built.push_back(name); }};
+        return SceneDef{name, [&built, name](World& w) {
+                            built.push_back(name);
+                            w.CreateObject(name + "Ground");
+                        }};
     };
     world.Scenes().SetBuildList(
         {scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
     BuildMission(12);
     driver.StepFrames(1, kFrame);
-    for (int mission : {10, 11}) {
+    Handle<GameObject> mission = gc->GetObject();
+    struct Case {
+        int mission;
+        const char* environment;
+        int buildIndex;
+    };
+    for (const Case& c : {Case{10, "EnvA", 2}, Case{11, "EnvB", 3}}) {
+        SCOPED_TRACE(c.mission);
         built.clear();
         CallRecord::Clear();
-        gc->level = mission;
+        gc->level = c.mission;
         LogCapture log;
         gc->OnLoadLevelAditive();
         driver.StepFrames(1, kFrame);
-        EXPECT_TRUE(log.HasLine("Level No." + std::to_string(mission)));
+        EXPECT_TRUE(log.HasLine("Level No." + std::to_string(c.mission)));
         EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.LoadingLevel(1)"}));
-        EXPECT_EQ(built, (std::vector<std::string>{mission > 10 ? "EnvB" : "EnvA"}));
+        EXPECT_EQ(built, (std::vector<std::string>{c.environment}));
+        const SceneInfo* env = world.Scenes().FindLoaded(c.environment);
+        ASSERT_NE(env, nullptr) << "the environment scene is loaded";
+        EXPECT_EQ(env->buildIndex, c.buildIndex);
+        const GameObject* ground = world.FindObject(std::string(c.environment) + "Ground");
+        ASSERT_NE(ground, nullptr) << "its objects exist";
+        EXPECT_EQ(ground->Scene(), env->id);
+        ASSERT_TRUE(mission) << "added beside the mission, which stays";
     }
 }
 

@@ -1,5 +1,6 @@
-// Wave managers: wave order and timing, the helicopter and jet calls, the
-// hand-over, enemy positions, and cover points joining the route.
+// Wave managers: wave order and timing, the helicopter and jets they
+// launch, the hand-over, and drops that cannot fly.
+#include <glm/geometric.hpp>
 #include <ostream>
 
 #include "MissionFixture.h"
@@ -9,7 +10,7 @@ namespace fc::test {
 namespace {
 
 class WavesTest : public MissionFixture {
-protected:
+  protected:
     WavesTest()
         : soldier("Soldier", [](GameObject& root) {
               root.transform.SetLocalRotation(EulerRotation({0.0f, 180.0f, 0.0f}));
@@ -33,28 +34,72 @@ protected:
         m.enemyTemplate = &soldier;
         m.spwanPoint = *spawn;
         for (int i = 0; i < positions; ++i) {
-            world.CreateObject("P" + std::to_string(i), &o.transform).AddComponent<Kestrion_WavesPoint>();
+            world.CreateObject("P" + std::to_string(i), &o.transform)
+                .AddComponent<Kestrion_WavesPoint>();
         }
         level->wavesManagers.emplace_back(m);
         return m;
     }
 
-    // A director with one helicopter and one target point. Without physics the
-    // helicopter never finds ground, so its soldiers never come: the tests
-    // stand in for them with OnEnemyDead, well within its no-ground limit.
+    // A director with a fleet of one helicopter and two jets (Fleet(0) to
+    // Fleet(2)) and a target point for each of the first two cover points.
+    // Without physics the helicopter never finds ground, so its soldiers never
+    // come: the tests stand in for them with OnEnemyDead, well within its
+    // no-ground limit.
     void AddDirector() {
         world.BeginBuild(world.Scenes().ActiveScene());
         GameObject& o = world.CreateObject("Air");
         air = &o.AddComponent<AircraftCR>();
-        air->aircrafts = {&helicopter};
-        air->totalForce = 1;
+        air->aircrafts = {&helicopter, &jet, &jet};
+        air->totalForce = 3;
         air->aircraftSpeed = 60.0f;
         GameObject& start = world.CreateObject("Start", &o.transform);
         start.transform.SetPosition({0.0f, 40.0f, -100.0f});
         air->startAirbases = start;
         air->endAirbases = start;
-        air->targetPoints = {world.CreateObject("Target", &o.transform)};
+        for (Vec3 at : {Vec3{0.0f, 0.0f, 60.0f}, Vec3{20.0f, 0.0f, 90.0f}}) {
+            GameObject& target = world.CreateObject("Target", &o.transform);
+            target.transform.SetPosition(at);
+            air->targetPoints.emplace_back(target);
+        }
         world.EndBuild();
+        for (size_t i = 0; i < 3; ++i) parked.push_back(Fleet(i).GetTransform().Position());
+    }
+
+    AircraftController& Fleet(size_t i) { return *air->aircraftController.at(i).Get(); }
+
+    // Distance across the ground (x and z) from aircraft `i` to target point `point`.
+    float GroundDistance(size_t i, size_t point) {
+        const Vec3 a = Fleet(i).GetTransform().Position();
+        const Vec3 b = air->targetPoints.at(point)->transform.Position();
+        return glm::length(Vec2(a.x - b.x, a.z - b.z));
+    }
+
+    // Aircraft `i` has taken off for target point `point`: active, off the
+    // director, gone from its parking place and headed for the point.
+    ::testing::AssertionResult LaunchedToward(size_t i, size_t point) {
+        const AircraftController& c = Fleet(i);
+        const Vec3 goal = air->targetPoints.at(point)->transform.Position();
+        if (!c.GetObject().ActiveSelf()) return ::testing::AssertionFailure() << "still parked";
+        if (c.GetTransform().Parent() != nullptr)
+            return ::testing::AssertionFailure() << "still under the director";
+        if (c.GetTransform().Position() == parked[i])
+            return ::testing::AssertionFailure() << "still at its parking place";
+        if (c.targetPosition.x != goal.x || c.targetPosition.z != goal.z)
+            return ::testing::AssertionFailure()
+                   << "headed for (" << c.targetPosition.x << ", " << c.targetPosition.z
+                   << ") instead of target point " << point;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Steps frames until aircraft `i` is active: the game time of that frame,
+    // or -1 after `seconds`.
+    double RunUntilLaunched(size_t i, double seconds) {
+        for (int n = 0; n * static_cast<double>(kFrame) < seconds; ++n) {
+            driver.StepFrames(1, kFrame);
+            if (Fleet(i).GetObject().ActiveSelf()) return world.GetTime().gameTime;
+        }
+        return -1.0;
     }
 
     // Kills one live soldier the way a dying soldier reports it.
@@ -72,6 +117,10 @@ protected:
     Template helicopter{"Helicopter", [](GameObject& root) {
                             root.AddComponent<AircraftController>().type = AircraftType::Heli;
                         }};
+    Template jet{"Jet", [](GameObject& root) {
+                     root.AddComponent<AircraftController>().type = AircraftType::F16;
+                 }};
+    std::vector<Vec3> parked;  // of the fleet, as built
     GameController* gc = nullptr;
     AircraftCR* air = nullptr;
     LevelHandler* level = nullptr;
@@ -83,8 +132,13 @@ TEST_F(WavesTest, ThreeTwoTwoBringsHelicopterThenWalkingWavesEachFollowedByAJet)
     driver.StepFrames(1, kFrame);
     level->OnLevelStart();
     EXPECT_EQ(m.totalNumberOfEnemy, 7);
-    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"AircraftCR.DropSoldiers(3)"}));
+    EXPECT_TRUE(LaunchedToward(0, 0)) << "the helicopter to the first point";
+    ASSERT_TRUE(Fleet(0).myData);
+    EXPECT_EQ(Fleet(0).myData->maxSoldier, 3) << "with the first wave";
+    EXPECT_FALSE(Fleet(1).GetObject().ActiveSelf() || Fleet(2).GetObject().ActiveSelf())
+        << "no jet yet";
     EXPECT_EQ(m.currentWave, 1);
+    const float approach = GroundDistance(0, 0);
 
     m.OnEnemyDead();  // first helicopter soldier
     EXPECT_TRUE(m.enemies.empty()) << "three brought, two alive: not yet";
@@ -97,13 +151,13 @@ TEST_F(WavesTest, ThreeTwoTwoBringsHelicopterThenWalkingWavesEachFollowedByAJet)
         << "with the template's own rotation";
     driver.RunSeconds(1.0, kFrame);
     EXPECT_EQ(m.enemies.size(), 2u) << "one soldier per second";
-    EXPECT_EQ(CallRecord::Names().size(), 1u);
-    driver.RunSeconds(1.0, kFrame);
-    ASSERT_EQ(CallRecord::Calls().size(), 2u);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "AircraftCR.Attack()@%.2f", t0 + 2.0);
-    EXPECT_EQ(CallRecord::Calls()[1], expected) << "the jet 1 s after the last soldier";
+    EXPECT_FALSE(Fleet(1).GetObject().ActiveSelf()) << "no jet while the wave arrives";
+    EXPECT_LT(GroundDistance(0, 0), approach - 10.0f) << "the helicopter closes in on its point";
+    EXPECT_NEAR(RunUntilLaunched(1, 1.5), t0 + 2.0, 1e-3) << "the jet 1 s after the last soldier";
+    EXPECT_TRUE(LaunchedToward(1, 1)) << "to the next cover point";
+    EXPECT_FALSE(Fleet(2).GetObject().ActiveSelf()) << "one jet a wave";
     EXPECT_EQ(m.currentWave, 2);
+    const float jetApproach = GroundDistance(1, 1);
 
     Kill(m);  // third kill: the last helicopter soldier; two walkers alive
     EXPECT_EQ(m.enemies.size(), 2u);
@@ -111,7 +165,8 @@ TEST_F(WavesTest, ThreeTwoTwoBringsHelicopterThenWalkingWavesEachFollowedByAJet)
     EXPECT_EQ(m.enemies.size(), 3u);
     driver.RunSeconds(2.0, kFrame);
     EXPECT_EQ(m.currentWave, 3);
-    EXPECT_EQ(CallRecord::Names().back(), "AircraftCR.Attack()");
+    EXPECT_LT(GroundDistance(1, 1), jetApproach - 10.0f) << "the first jet flies on to its point";
+    EXPECT_TRUE(LaunchedToward(2, 1)) << "the second jet after the last wave";
 
     for (int i = 0; i < 3; ++i) Kill(m);
     driver.StepFrames(1, kFrame);
@@ -160,7 +215,8 @@ struct LostDropCase {
     const char* name;
     bool helicopterBusy;  // the only helicopter is still out on a sortie
     bool noTargetPoint;
-    const char* line;
+    const char* line;      // for the first point's three soldiers
+    const char* nextLine;  // for the next point's one
 };
 
 void PrintTo(const LostDropCase& c, std::ostream* os) {
@@ -173,8 +229,7 @@ TEST_P(LostDropTest, ADropThatCannotFlyCountsItsSoldiersLostOnceAndThePointCompl
     const LostDropCase c = GetParam();
     WavesManager& m = AddManager({3, 2});
     WavesManager& next = AddManager({1});
-    AircraftController* heli = air->aircraftController.at(0).Get();
-    ASSERT_NE(heli, nullptr);
+    AircraftController* heli = &Fleet(0);
     heli->GetObject().SetActive(c.helicopterBusy);
     if (c.noTargetPoint) air->targetPoints.clear();
     driver.StepFrames(1, kFrame);
@@ -194,17 +249,22 @@ TEST_P(LostDropTest, ADropThatCannotFlyCountsItsSoldiersLostOnceAndThePointCompl
     EXPECT_EQ(level->levelKilledEnemies, 5);
     EXPECT_TRUE(next.GetObject().ActiveSelf());
     EXPECT_EQ(heli->GetObject().ActiveSelf(), c.helicopterBusy) << "nothing took off";
+    if (c.noTargetPoint) {
+        EXPECT_FALSE(Fleet(1).GetObject().ActiveSelf()) << "nor did the walking wave's jet";
+        EXPECT_TRUE(log.HasErrorContaining("no target point for wave index 1"));
+    } else {
+        EXPECT_TRUE(LaunchedToward(1, 1)) << "the walking wave's jet flies";
+    }
 
     // The next point's drop cannot fly either and is written off the same way.
     driver.StepFrames(1, kFrame);
     EXPECT_FALSE(next.GetObject().ActiveSelf());
     EXPECT_EQ(level->levelKilledEnemies, 6);
-    EXPECT_EQ(CallRecord::Names(),
-              (std::vector<std::string>{"AircraftCR.DropSoldiers(3)", "AircraftCR.Attack()",
-                                        "AircraftCR.DropSoldiers(1)"}))
-        << "each point asks for its drop once";
+    EXPECT_EQ(log.CountLine(c.nextLine), 1u) << "each point asks for its drop once";
+    EXPECT_FALSE(Fleet(2).GetObject().ActiveSelf()) << "a point of one wave sends no jet";
     driver.RunSeconds(1.0, kFrame);
     EXPECT_EQ(log.CountLine(c.line), 1u) << "once";
+    EXPECT_EQ(log.CountLine(c.nextLine), 1u) << "once";
     EXPECT_EQ(level->levelKilledEnemies, 6);
 }
 
@@ -212,48 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
     Drops, LostDropTest,
     ::testing::Values(
         LostDropCase{"NoIdleHelicopter", true, false,
-                     "AircraftCR: no idle helicopter; 3 soldiers lost to the wave"},
+                     "AircraftCR: no idle helicopter; 3 soldiers lost to the wave",
+                     "AircraftCR: no idle helicopter; 1 soldiers lost to the wave"},
         LostDropCase{
             "NoTargetPoint", false, true,
-            "AircraftCR: the helicopter has no target point; 3 soldiers lost to the wave"}),
+            "AircraftCR: the helicopter has no target point; 3 soldiers lost to the wave",
+            "AircraftCR: the helicopter has no target point; 1 soldiers lost to the wave"}),
     [](const ::testing::TestParamInfo<LostDropCase>& p) { return std::string(p.param.name); });
-
-TEST_F(WavesTest, PositionsAreHandedOutFromEntryOneAndNeverTwice) {
-    WavesManager& m = AddManager({3});
-    driver.StepFrames(1, kFrame);
-    level->OnLevelStart();
-    ASSERT_EQ(m.wavesPoints.size(), 3u) << "positions registered with the current manager";
-    std::vector<Kestrion_WavesPoint*> order;
-    for (int i = 0; i < 3; ++i) order.push_back(m.GetEnemyCoverPoint());
-    EXPECT_EQ(order, (std::vector<Kestrion_WavesPoint*>{m.wavesPoints[1].Get(),
-                                                        m.wavesPoints[2].Get(),
-                                                        m.wavesPoints[0].Get()}));
-    EXPECT_EQ(m.GetEnemyCoverPoint(), nullptr) << "all in use";
-    order[0]->isUsed = false;
-    EXPECT_EQ(m.GetEnemyCoverPoint(), order[0]);
-}
-
-TEST_F(WavesTest, CoverPointsJoinTheRouteByPriority) {
-    InputControl& input = world.CreateObject("Player").AddComponent<InputControl>();
-    gc->inputControl = input;
-    // Built together, as a level's activation creates them.
-    world.BeginBuild(world.Scenes().ActiveScene());
-    std::vector<CoverPoint*> points;
-    for (float priority : {12.0f, 0.0f, 5.0f}) {
-        CoverPoint& p = world.CreateObject("Cover").AddComponent<CoverPoint>();
-        p.prorityIndex = priority;
-        points.push_back(&p);
-    }
-    world.EndBuild();
-    driver.RunSeconds(1.18, kFrame);
-    ASSERT_EQ(input.coverPoints.size(), 2u);
-    EXPECT_EQ(input.coverPoints[0].Get(), points[1]);
-    EXPECT_EQ(input.coverPoints[1].Get(), points[2]);
-    driver.RunSeconds(0.04, kFrame);
-    ASSERT_EQ(input.coverPoints.size(), 3u) << "priority 12 joins after 1.2 s";
-    EXPECT_EQ(input.coverPoints[2].Get(), points[0]);
-    EXPECT_EQ(points[0]->mainCover.myTransform.Get(), &points[0]->GetObject());
-}
 
 }  // namespace
 }  // namespace fc::test

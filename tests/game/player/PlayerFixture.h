@@ -25,6 +25,7 @@
 #include "game/kit/KitPlayerBody.h"
 #include "game/kit/KitWalker.h"
 #include "tests/support/HandBuiltPlayer.h"
+#include "tests/support/MissionObjects.h"
 
 namespace fc::test {
 
@@ -36,10 +37,7 @@ class PlayerFixture : public MissionFixture {
         if (withPhysics) world.AddSystem<PhysicsWorld>();
         sound = &AddSoundController();
         world.BeginBuild(world.Scenes().ActiveScene());
-        GameObject& gcObject = world.CreateObject("GameController");
-        gc = &gcObject.AddComponent<GameController>();
-        gc->pathType = PathType::Cover;
-        world.CreateObject("HUD").AddComponent<UIController>();
+        gc = &AddMissionController(world);
         GameObject& ground = world.CreateObject("Ground");
         ground.AddComponent<NavGeometry>().AddQuad(Vec3(0.0f, 0.0f, 30.0f), Vec2(40.0f, 100.0f));
         surface = &ground.AddComponent<NavMeshSurface>();
@@ -80,12 +78,7 @@ class PlayerFixture : public MissionFixture {
 
     // Steps frames until `done` holds; the game time it took, or -1 after `seconds`.
     double RunUntil(const std::function<bool()>& done, double seconds = 30.0) {
-        double start = world.GetTime().gameTime;
-        while (world.GetTime().gameTime - start < seconds) {
-            driver.StepFrames(1, kFrame);
-            if (done()) return world.GetTime().gameTime - start;
-        }
-        return -1.0;
+        return StepUntil(world, done, seconds, kFrame);
     }
     bool InCover() const { return input->playerState == PlayerState::Cover; }
     bool Crouched() const { return animator->GetInteger("MoveState") == 2; }
