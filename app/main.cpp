@@ -7,7 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/ScreenshotFrameRenderer.h"
-#include "content/scenes/BuildList.h"
+#include "content/scenes/GameStart.h"
 #include "content/scenes/GameSystems.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LevelLoader.h"
@@ -66,32 +66,21 @@ bool CheckLevelFile(const std::string& path) {
     return false;
 }
 
-// The game's build list, its gameplay scene playing `levelFile` when one is given.
-std::vector<fc::SceneDef> GameBuildList(const std::string& levelFile) {
-    std::vector<fc::SceneDef> list = fc::MakeBuildList();
-    if (levelFile.empty()) return list;
-    for (fc::SceneDef& scene : list) {
-        if (scene.name != fc::kGameplaySceneName) continue;
-        scene.build = [levelFile](fc::World& world) {
-            fc::BuildGameplaySceneWithLevel(world, levelFile);
-        };
-    }
-    return list;
-}
-
-// The scenes to run: the game's build list, or the engine demo alone.
-void SetUpScenes(fc::World& world, const fc::AppOptions& options) {
+// The engine demo alone, or the game: a mission asked for on the command
+// line is chosen as the mission selection would choose it.
+void SetUpScenes(fc::World& world, const fc::AppOptions& options,
+                 const fc::GameSystemsOptions& systems) {
     if (options.demo) {
+        fc::AddGameSystems(world, systems);
         world.Scenes().SetBuildList({{"Demo", fc::BuildDemoScene}});
-    } else {
-        world.Scenes().SetBuildList(GameBuildList(options.levelFile));
-        // A mission asked for on the command line is chosen as the mission
-        // selection would choose it.
-        if (options.mission > 0) {
-            world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, options.mission);
-        }
+        world.Scenes().LoadScene(0);
+        return;
     }
-    world.Scenes().LoadScene(0);
+    if (options.mission > 0) world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, options.mission);
+    fc::GameStartOptions start;
+    start.systems = systems;
+    start.levelFile = options.levelFile;
+    fc::StartGame(world, start);
 }
 
 // The window and its renderer, or nothing (one log line) when there is no
@@ -339,8 +328,7 @@ int main(int argc, char** argv) {
     fc::GameSystemsOptions systems;
     bool windowed = window != nullptr && !options.headless;
     systems.audio = windowed ? fc::AudioOutput::Device : fc::AudioOutput::Loopback;
-    fc::AddGameSystems(world, systems);
-    SetUpScenes(world, options);
+    SetUpScenes(world, options, systems);
     if (windowed) return RunWindowed(world, *window, std::move(renderer), options);
     return RunHeadless(world, options, window.get(), std::move(renderer));
 }

@@ -2,12 +2,10 @@
 // Shared set-up of the mission benchmarks: the game's own gameplay scene
 // in a headless world with every game system.
 
-#include "content/scenes/BuildList.h"
-#include "content/scenes/GameSystems.h"
+#include "content/scenes/GameStart.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/audio/Kestrion_SoundController.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/WavesManager.h"
@@ -17,10 +15,7 @@ namespace fc::bench {
 // Loads the gameplay scene (build index 1) and runs the frame that builds it.
 inline GameController& LoadGameplayScene(World& world, HeadlessDriver& driver, float frame) {
     Log::SetEcho(false);
-    Kestrion_SoundController::ResetForNewRun();
-    AddGameSystems(world);
-    world.Scenes().SetBuildList(MakeBuildList());
-    world.Scenes().LoadScene(1);
+    StartGame(world, {.firstScene = 1});
     driver.StepFrames(1, frame);
     return *GameController::Instance();
 }

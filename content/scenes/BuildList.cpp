@@ -8,10 +8,16 @@
 
 namespace fc {
 
-std::vector<SceneDef> MakeBuildList() {
+std::vector<SceneDef> MakeBuildList(const std::string& levelFile) {
     std::vector<SceneDef> list;
     list.push_back({kStartupSceneName, BuildStartupScene});
-    list.push_back({kGameplaySceneName, BuildGameplayScene});
+    if (levelFile.empty()) {
+        list.push_back({kGameplaySceneName, BuildGameplayScene});
+    } else {
+        list.push_back({kGameplaySceneName, [levelFile](World& world) {
+                            BuildGameplaySceneWithLevel(world, levelFile);
+                        }});
+    }
     list.push_back({"EnvironmentDesert", BuildEnvironmentDesert});
     list.push_back({"EnvironmentSnow", BuildEnvironmentSnow});
     // TODO(menu): the main menu and its screens; for now an empty scene of that name.

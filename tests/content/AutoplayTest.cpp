@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/BuildList.h"
-#include "content/scenes/GameSystems.h"
+#include "content/scenes/GameStart.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/audio/Kestrion_SoundController.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
@@ -41,11 +39,8 @@ class AutoplayTest : public ::testing::Test {
     explicit AutoplayTest(uint32_t seed = 5489u) : world(seed) {
         Log::SetEcho(false);
         CallRecord::Clear();
-        Kestrion_SoundController::ResetForNewRun();
         world.MakeCurrent();
-        AddGameSystems(world);
-        world.Scenes().SetBuildList(MakeBuildList());
-        world.Scenes().LoadScene(0);
+        StartGame(world);
     }
     // Runs until the gameplay scene is up, then puts the scripted player on
     // the player's object.

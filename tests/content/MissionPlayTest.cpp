@@ -4,8 +4,7 @@
 // event lines of a run.
 #include <gtest/gtest.h>
 
-#include "content/scenes/BuildList.h"
-#include "content/scenes/GameSystems.h"
+#include "content/scenes/GameStart.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,10 +29,7 @@ class MissionPlayTest : public ::testing::Test {
     MissionPlayTest() {
         Log::SetEcho(false);
         CallRecord::Clear();
-        Kestrion_SoundController::ResetForNewRun();
-        AddGameSystems(world);
-        world.Scenes().SetBuildList(MakeBuildList());
-        world.Scenes().LoadScene(0);
+        StartGame(world);
     }
     World world;
 };
@@ -106,13 +102,10 @@ namespace {
 double RunDigest(uint32_t seed, double seconds) {
     Log::SetEcho(false);
     CallRecord::Clear();
-    Kestrion_SoundController::ResetForNewRun();
     World world(seed);
     world.MakeCurrent();
     HeadlessDriver driver(world);
-    AddGameSystems(world);
-    world.Scenes().SetBuildList(MakeBuildList());
-    world.Scenes().LoadScene(0);
+    StartGame(world);
     driver.RunSeconds(seconds, kFrame);
     double digest = 0.0;
     double k = 1.0;

@@ -6,14 +6,11 @@
 
 #include <functional>
 
-#include "content/scenes/BuildList.h"
-#include "content/scenes/GameSystems.h"
-#include "content/scenes/GameplayScene.h"
+#include "content/scenes/GameStart.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/audio/Kestrion_SoundController.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitPlayer.h"
 #include "game/mission/CallRecord.h"
@@ -32,11 +29,8 @@ class GameplaySceneCameraTest : public ::testing::Test {
     GameplaySceneCameraTest() {
         Log::SetEcho(false);
         CallRecord::Clear();
-        Kestrion_SoundController::ResetForNewRun();
         world.MakeCurrent();
-        AddGameSystems(world);
-        world.Scenes().SetBuildList(MakeBuildList());
-        world.Scenes().LoadScene(kGameplaySceneName);
+        StartGame(world, {.firstScene = 1});
         Step();
         gc = GameController::Instance();
     }
