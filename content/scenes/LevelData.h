@@ -45,9 +45,6 @@ inline constexpr size_t kLevelMaxEnemyPositions = 1000;
 inline constexpr size_t kLevelMaxTargetPoints = 1000;
 // Boxes in each of geometry.coverWalls and geometry.buildings, at most this.
 inline constexpr size_t kLevelMaxBoxes = 10000;
-// Largest level file read. [bytes]
-inline constexpr size_t kLevelMaxFileBytes = 16u << 20;
-
 struct LevelData {
     // A position with a facing.
     struct Pose {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/scenes/LevelBuilder.h"
-#include "content/scenes/LevelLoaderJson.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 
@@ -443,11 +441,6 @@ std::string StemOf(const std::string& label) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-std::string TooLarge(size_t bytes) {
-    return "the file has " + std::to_string(bytes) + " bytes, more than the " +
-           std::to_string(kLevelMaxFileBytes) + " a level file may have";
-}
-
 // Reads and checks a parsed document; false when any field is at fault.
 bool ReadLevel(const Json& root, const std::string& fileLabel, LevelData& out,
                std::vector<std::string>& errors) {
@@ -472,13 +465,9 @@ bool ReadLevel(const Json& root, const std::string& fileLabel, LevelData& out,
 
 bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelData& out,
                     std::vector<std::string>& errors) {
-    if (text.size() > kLevelMaxFileBytes) {
-        errors.push_back(fileLabel + ": " + TooLarge(text.size()));
-        return false;
-    }
     try {
         Json root;
-        return ParseLevelJson(text, fileLabel, root, errors) &&
+        return ParseDataJson(text, fileLabel, root, errors) &&
                ReadLevel(root, fileLabel, out, errors);
     } catch (const std::exception& e) {
         // The reader checks every kind before it converts; this is the last
@@ -490,25 +479,8 @@ bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelDa
 
 bool LoadLevelFile(const std::string& path, LevelData& out, std::vector<std::string>& errors) {
     const std::string label = FileLabel(path);
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (!regular || !in) {
-        errors.push_back(label + ": cannot open the file");
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kLevelMaxFileBytes) {
-        errors.push_back(label + ": " + TooLarge(static_cast<size_t>(size)));
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        errors.push_back(label + ": cannot read the file");
-        return false;
-    }
-    return ParseLevelText(text.str(), label, out, errors);
+    std::string text;
+    return ReadDataFile(path, label, text, errors) && ParseLevelText(text, label, out, errors);
 }
 
 bool LoadLevelFileOrLog(const std::string& path, LevelData& out) {

@@ -1,10 +1,14 @@
 #include "content/templates/EnemySoldierTuning.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace fc {
@@ -14,7 +18,9 @@ namespace {
 using Json = nlohmann::json;
 
 // Reads `key` into `field` when present; false (with a message) for a value
-// of the wrong kind or below `minimum`.
+// of the wrong kind, below `minimum` (or at it when `strict`), above what
+// the field's type holds, or, for a whole-number field, with a fraction.
+// The value is checked as read, before it becomes a float or an int.
 template <class T>
 bool ReadNumber(const Json& j, const char* key, T& field, T minimum, bool strict, std::string& error) {
     auto it = j.find(key);
@@ -23,12 +29,15 @@ bool ReadNumber(const Json& j, const char* key, T& field, T minimum, bool strict
         error = std::string("\"") + key + "\" must be a number";
         return false;
     }
-    const T value = it->get<T>();
-    if (value < minimum || (strict && value == minimum)) {
+    const double value = it->get<double>();
+    const double maximum = static_cast<double>(std::numeric_limits<T>::max());
+    const bool whole = !std::is_integral_v<T> || value == std::floor(value);
+    if (!(value >= static_cast<double>(minimum)) || (strict && value == minimum) ||
+        !(value <= maximum) || !whole) {
         error = std::string("\"") + key + "\" is out of range";
         return false;
     }
-    field = value;
+    field = static_cast<T>(value);
     return true;
 }
 
@@ -41,7 +50,8 @@ bool ReadMask(const Json& j, const char* key, uint32_t& field, std::string& erro
     }
     uint32_t mask = 0;
     for (const Json& layer : *it) {
-        if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() >= kLayerCount) {
+        if (!layer.is_number_integer() || layer.get<int64_t>() < 0 ||
+            layer.get<int64_t>() >= kLayerCount) {
             error = std::string("\"") + key + "\" holds a layer outside 0..31";
             return false;
         }
@@ -54,8 +64,13 @@ bool ReadMask(const Json& j, const char* key, uint32_t& field, std::string& erro
 }  // namespace
 
 bool ParseEnemySoldierTuning(std::string_view json, EnemySoldierTuning& out, std::string& error) {
-    const Json j = Json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::vector<std::string> errors;
+    if (!ParseDataJson(json, "enemy tuning", j, errors)) {
+        error = errors.front();
+        return false;
+    }
+    if (!j.is_object()) {
         error = "enemy tuning is not a JSON object";
         return false;
     }
@@ -77,15 +92,16 @@ bool ParseEnemySoldierTuning(std::string_view json, EnemySoldierTuning& out, std
 
 EnemySoldierTuning LoadEnemySoldierTuningOrDefaults(const std::string& path) {
     EnemySoldierTuning tuning;
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Enemy tuning not found: " + path);
+    std::vector<std::string> errors;
+    std::string text;
+    if (!ReadDataFile(path, path, text, errors)) {
+        Log::Error(errors.front() + "; using the built-in enemy tuning");
         return tuning;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParseEnemySoldierTuning(text.str(), tuning, error)) Log::Error("Enemy tuning " + path + ": " + error);
+    if (!ParseEnemySoldierTuning(text, tuning, error)) {
+        Log::Error("Enemy tuning " + path + ": " + error + "; using the built-in enemy tuning");
+    }
     return tuning;
 }
 

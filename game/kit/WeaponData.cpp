@@ -1,10 +1,10 @@
 #include "game/kit/WeaponData.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace fc {
@@ -141,11 +141,8 @@ const WeaponStats* WeaponData::Find(WeaponType slot) const {
 std::optional<WeaponData> WeaponData::Parse(std::string_view text, const std::string& fileName,
                                             std::vector<std::string>& errors) {
     size_t before = errors.size();
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        errors.push_back(fileName + ": not valid JSON");
-        return std::nullopt;
-    }
+    Json root;
+    if (!ParseDataJson(text, fileName, root, errors)) return std::nullopt;
     auto list = root.is_object() ? root.find("weapons") : root.end();
     if (!root.is_object() || list == root.end() || !list->is_array()) {
         errors.push_back(fileName + ": weapons: missing or not a list");
@@ -173,15 +170,10 @@ std::optional<WeaponData> WeaponData::Parse(std::string_view text, const std::st
 }
 
 WeaponData WeaponData::LoadOrDefaults(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path + ": cannot be read; using the built-in weapons");
-        return Defaults();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<std::string> errors;
-    std::optional<WeaponData> data = Parse(text.str(), path, errors);
+    std::string text;
+    std::optional<WeaponData> data;
+    if (ReadDataFile(path, path, text, errors)) data = Parse(text, path, errors);
     if (data) return *data;
     for (const std::string& e : errors) Log::Error(e);
     Log::Error(path + ": using the built-in weapons");

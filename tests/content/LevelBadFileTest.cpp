@@ -263,7 +263,7 @@ TEST_F(LevelBadFileTest, WhatIsNoLevelFileIsRefusedByName) {
     errors.clear();
     EXPECT_FALSE(LoadLevelFile(big, level, errors));
     ASSERT_EQ(errors.size(), 1u) << Joined(errors);
-    EXPECT_NE(errors[0].find("more than the 16777216 a level file may have"), std::string::npos)
+    EXPECT_NE(errors[0].find("more than the 16777216 a data file may have"), std::string::npos)
         << errors[0];
 }
 

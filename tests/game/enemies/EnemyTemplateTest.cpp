@@ -49,6 +49,14 @@ TEST(EnemySoldierTuningTest, ParsesKnownKeysAndRefusesBadValuesWhole) {
         {R"({"health": "lots"})", false, 100.0f, 3, LayerBit(0)},
         {R"([1, 2])", false, 100.0f, 3, LayerBit(0)},
         {R"({"health": )", false, 100.0f, 3, LayerBit(0)},
+        // Past a double, past a float, past an int, a fraction for a count,
+        // a layer past an int, a key given twice.
+        {R"({"health": 1e400})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"health": 1e39})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"ammoSize": 1e20})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"ammoSize": 2.5})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"groundLayers": [4294967296]})", false, 100.0f, 3, LayerBit(0)},
+        {R"({"health": 80, "health": 90})", false, 100.0f, 3, LayerBit(0)},
     };
     for (const TuningCase& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,5 +1,6 @@
 // The weapons data file: the shipped file, and the validation messages
 // that name the file and the field.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -98,7 +99,25 @@ TEST(WeaponDataTest, BadOrMissingFileFallsBackToTheBuiltInTable) {
     }
     std::vector<std::string> errors;
     EXPECT_FALSE(WeaponData::Parse("[1,", "x.json", errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"x.json: not valid JSON"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("x.json: [1]: malformed JSON at line 1, column ", 0), 0u) << errors[0];
+    // Past a double, past a float, past an int and a key given twice: a line
+    // naming the file and the field.
+    const std::pair<const char*, const char*> faults[] = {
+        {R"({"weapons": [{"name": "M1911", "damage": 1e400}]})", "damage"},
+        {R"({"weapons": [{"name": "M1911", "range": 1e39}]})", "range"},
+        {R"({"weapons": [{"name": "M1911", "clipSize": 1e20}]})", "clipSize"},
+        {R"({"weapons": [{"name": "M1911", "name": "M4"}]})", "name"}};
+    for (auto [text, field] : faults) {
+        SCOPED_TRACE(text);
+        errors.clear();
+        EXPECT_FALSE(WeaponData::Parse(text, "x.json", errors));
+        const std::string named = std::string(".") + field + ": ";
+        const bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.rfind("x.json: weapons[0]", 0) == 0 && e.find(named) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << "no line names " << field;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-#include "content/scenes/LevelLoaderJson.h"
+#include "engine/core/DataFile.h"
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace fc {
@@ -42,9 +45,9 @@ std::string Child(const std::string& path, const std::string& key) {
 // Builds the document as the library's own parser does and keeps, on the
 // way, the path of the value being read: the library's messages give only a
 // byte offset, and its own parser keeps the last of two equal keys silently.
-class LevelJsonSax final : public Json::json_sax_t {
+class DataJsonSax final : public Json::json_sax_t {
   public:
-    LevelJsonSax(std::string_view text, const std::string& file, std::vector<std::string>& errors)
+    DataJsonSax(std::string_view text, const std::string& file, std::vector<std::string>& errors)
         : text_(text), file_(file), errors_(errors) {}
 
     Json& Root() { return root_; }
@@ -132,8 +135,8 @@ class LevelJsonSax final : public Json::json_sax_t {
 
     bool Open(Json container) {
         const std::string path = Here();
-        if (stack_.size() >= kLevelMaxJsonDepth) {
-            Fail(path, "nested deeper than " + std::to_string(kLevelMaxJsonDepth) + " levels");
+        if (stack_.size() >= kDataFileMaxDepth) {
+            Fail(path, "nested deeper than " + std::to_string(kDataFileMaxDepth) + " levels");
             return false;
         }
         Frame frame;
@@ -158,11 +161,42 @@ class LevelJsonSax final : public Json::json_sax_t {
 
 }  // namespace
 
-bool ParseLevelJson(std::string_view text, const std::string& fileLabel, Json& out,
-                    std::vector<std::string>& errors) {
+bool ReadDataFile(const std::string& path, const std::string& fileLabel, std::string& text,
+                  std::vector<std::string>& errors) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (!regular || !in) {
+        errors.push_back(fileLabel + ": cannot open the file");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kDataFileMaxBytes) {
+        errors.push_back(fileLabel + ": the file has " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kDataFileMaxBytes) + " a data file may have");
+        return false;
+    }
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (in.bad()) {
+        errors.push_back(fileLabel + ": cannot read the file");
+        return false;
+    }
+    text = std::move(read).str();
+    return true;
+}
+
+bool ParseDataJson(std::string_view text, const std::string& fileLabel, Json& out,
+                   std::vector<std::string>& errors) {
     const size_t before = errors.size();
+    if (text.size() > kDataFileMaxBytes) {
+        errors.push_back(fileLabel + ": the text has " + std::to_string(text.size()) +
+                         " bytes, more than the " + std::to_string(kDataFileMaxBytes) +
+                         " a data file may have");
+        return false;
+    }
     try {
-        LevelJsonSax sax(text, fileLabel, errors);
+        DataJsonSax sax(text, fileLabel, errors);
         const bool parsed = Json::sax_parse(text.begin(), text.end(), &sax);
         if (!parsed && errors.size() == before) {
             errors.push_back(fileLabel + ": malformed JSON");
@@ -176,6 +210,12 @@ bool ParseLevelJson(std::string_view text, const std::string& fileLabel, Json& o
         errors.push_back(fileLabel + ": cannot be read: " + e.what());
         return false;
     }
+}
+
+bool LoadDataJson(const std::string& path, const std::string& fileLabel, Json& out,
+                  std::vector<std::string>& errors) {
+    std::string text;
+    return ReadDataFile(path, fileLabel, text, errors) && ParseDataJson(text, fileLabel, out, errors);
 }
 
 }  // namespace fc
