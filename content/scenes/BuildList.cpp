@@ -1,5 +1,7 @@
 #include "content/scenes/BuildList.h"
 
+#include <memory>
+
 #include "content/scenes/EnvironmentDesert.h"
 #include "content/scenes/EnvironmentSnow.h"
 #include "content/scenes/GameplayScene.h"
@@ -8,9 +10,16 @@
 
 namespace fc {
 
-std::vector<SceneDef> MakeBuildList(const std::string& levelFile) {
+std::vector<SceneDef> MakeBuildList(const std::string& levelFile,
+                                    const std::string& firstStartupNext) {
     std::vector<SceneDef> list;
-    list.push_back({kStartupSceneName, BuildStartupScene});
+    // Used up by the first start-up load; shared by the copies of the list's builder.
+    auto pendingNext = std::make_shared<std::string>(firstStartupNext);
+    list.push_back({kStartupSceneName, [pendingNext](World& world) {
+                        std::string next = pendingNext->empty() ? kMainMenuSceneName : *pendingNext;
+                        pendingNext->clear();
+                        BuildStartupScene(world, next);
+                    }});
     if (levelFile.empty()) {
         list.push_back({kGameplaySceneName, BuildGameplayScene});
     } else {
@@ -21,7 +30,7 @@ std::vector<SceneDef> MakeBuildList(const std::string& levelFile) {
     list.push_back({"EnvironmentDesert", BuildEnvironmentDesert});
     list.push_back({"EnvironmentSnow", BuildEnvironmentSnow});
     // TODO(menu): the main menu and its screens; for now an empty scene of that name.
-    list.push_back({"MainMenu", [](World&) {}});
+    list.push_back({kMainMenuSceneName, [](World&) {}});
     return list;
 }
 

@@ -17,8 +17,13 @@ struct GameStartOptions {
     // mission's own). It should have been checked with LoadLevelFile.
     std::string levelFile;
     // The build index loaded first: 0, the start-up scene, as the app starts;
-    // 1 goes straight to the gameplay scene. [Limit: 0..3]
+    // 1 goes straight to the gameplay scene. [Limit: 0..4]
     int firstScene = 0;
+    // The first start-up scene goes on to the gameplay scene, as the mission
+    // selection would start the stored mission; false: to the main menu.
+    // Later start-ups (home from a result or pause screen) go to the menu.
+    // TODO(menu): false once the main menu can start a mission.
+    bool startInMission = true;
 };
 
 // Adds what is missing of the game systems, sets the build list and asks

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/audio/GameSounds.h"
+#include "content/scenes/GameplayHud.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/LevelLoader.h"
 #include "content/templates/Aircraft.h"
@@ -21,6 +22,7 @@
 #include "game/player/CameraHandler.h"
 #include "game/player/InputControl.h"
 #include "game/player/KeyboardControls.h"
+#include "game/player/SmoothMouseLook.h"
 #include "game/ui/UIController.h"
 
 namespace fc {
@@ -121,6 +123,7 @@ void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
         if (child->Owner().name != "CameraRig") continue;
         gc.mainCamera = child->Owner();
         AddHeadBobbing(child->Owner());
+        child->Owner().AddComponent<SmoothMouseLook>().OnUI = true;  // the touch aim's look
     }
 
     // The air attacks fly to the target points of the level this mission plays
@@ -135,7 +138,7 @@ void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
     }
     BuildAirAttack(world, targets, &EnemySoldierTemplate(), &BombTemplate());
 
-    world.CreateObject("HUD").AddComponent<UIController>();
+    BuildGameplayHud(world);
     world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
     world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
 }

@@ -1,7 +1,6 @@
 #include "content/scenes/StartupScene.h"
 
 #include "content/audio/GameSounds.h"
-#include "content/scenes/GameplayScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "game/audio/Kestrion_SoundController.h"
@@ -12,13 +11,16 @@ namespace {
 
 // Moves on from the start-up scene once the first frames have run.
 class StartupLoader : public Component {
-protected:
+  public:
+    std::string nextScene = kMainMenuSceneName;
+
+  protected:
     void OnStart() override { (void)StartRoutine(LoadNext()); }
 
-private:
+  private:
     Routine LoadNext() {
         co_await WaitRealSeconds{0.2f};
-        GetWorld().Scenes().LoadScene(kGameplaySceneName);
+        GetWorld().Scenes().LoadScene(nextScene);
     }
 };
 
@@ -35,9 +37,9 @@ void BuildSoundController(World& world) {
 
 }  // namespace
 
-void BuildStartupScene(World& world) {
+void BuildStartupScene(World& world, const std::string& nextScene) {
     BuildSoundController(world);
-    world.CreateObject("Startup").AddComponent<StartupLoader>();
+    world.CreateObject("Startup").AddComponent<StartupLoader>().nextScene = nextScene;
 }
 
 }  // namespace fc

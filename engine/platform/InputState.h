@@ -47,6 +47,10 @@ public:
     static constexpr float kAxisScale = 0.1f;
 
     Vec2 windowSize{1280.0f, 720.0f};  // pixels
+    // Times the app went to the background or its window lost the focus.
+    // Only rises, never cleared by BeginFrame: a frame after a span in the
+    // background still sees the rise. Wraps after 2^32 losses.
+    uint32_t focusLosses = 0;
 
 private:
     std::vector<PointerEvent> pointerEvents_;

@@ -13,8 +13,12 @@ void EventDispatcher::Dispatch(const PlatformEvent& e) {
         case PlatformEventKind::Background:
             // Only the stepping stops: the time scale the game set stays as it is.
             if (!background_) Log::Line("App in the background: paused");
+            if (!background_) ++input_.focusLosses;
             background_ = true;
             if (loop_ != nullptr) loop_->SetPaused(true);
+            break;
+        case PlatformEventKind::FocusLost:
+            ++input_.focusLosses;
             break;
         case PlatformEventKind::Foreground:
             if (background_) Log::Line("App in the foreground: resumed");

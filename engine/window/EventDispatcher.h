@@ -1,7 +1,9 @@
 #pragma once
 // Applies platform events to the game: pointers and keys into an
 // InputState (with each pointer's delta since its previous event), going
-// to the background and back into the main loop's pause, and the quit request.
+// to the background and back into the main loop's pause, going to the
+// background or losing the window's focus into the InputState's
+// focusLosses (for the game's own pause), and the quit request.
 
 #include <functional>
 #include <unordered_map>

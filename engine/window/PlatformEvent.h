@@ -13,6 +13,7 @@ enum class PlatformEventKind : uint8_t {
     Quit,          // window closed or the system asked the app to end
     Background,    // the app went to the background (phone home button, minimised)
     Foreground,    // the app came back
+    FocusLost,     // the window lost the focus to another window; stepping goes on
     Pointer,       // mouse button or finger: see pointer
     PointerMotion, // mouse moved with no button held: remembered for the next delta, not passed on
     Key,           // see key / keyDown

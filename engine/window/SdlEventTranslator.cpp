@@ -13,6 +13,7 @@ bool TranslateWindowEvent(const SDL_WindowEvent& w, SDL_Window* window, Platform
     switch (w.event) {
         case SDL_WINDOWEVENT_MINIMIZED: out.kind = PlatformEventKind::Background; return true;
         case SDL_WINDOWEVENT_RESTORED: out.kind = PlatformEventKind::Foreground; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = PlatformEventKind::FocusLost; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             out.kind = PlatformEventKind::Resized;
             int ww = 0, wh = 0, dw = 0, dh = 0;

@@ -1,17 +1,81 @@
 #include "game/kit/KitCameraControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "game/kit/KitPlayerBody.h"
+#include "game/player/SmoothMouseLook.h"
 
 namespace fc {
+
+namespace {
+// Yaw of `q`'s forward in degrees, 0 along +Z, 90 along +X.
+float Heading(Quat q) {
+    Vec3 f = q * kForward;
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// The smallest turn between two headings, degrees in [0, 180].
+float TurnBetween(float a, float b) {
+    return std::fabs(std::remainder(a - b, 360.0f));
+}
+
+// Turns below this are rounding, not someone else's turn. [degrees]
+constexpr float kHeadingSlack = 0.01f;
+}  // namespace
 
 void KitCameraControl::OnStart() {
     if (!playerObj) {
         Transform* parent = GetTransform().Parent();
         if (parent != nullptr) playerObj = parent->Root().Owner();
     }
+    if (!look) look = GetObject().GetComponent<SmoothMouseLook>();
+}
+
+void KitCameraControl::OnLateUpdate() {
+    SyncLook();
+    PlaceCamera();
+}
+
+void KitCameraControl::SyncLook() {
+    SmoothMouseLook* l = look.Get();
+    GameObject* player = Player();
+    if (l == nullptr || player == nullptr) return;
+    l->thirdPerson = thirdPersonActive;
+    l->tpIdleCamRotate = thirdPersonActive;
+    Transform& p = player->transform;
+    const float heading = Heading(p.Rotation());
+    const float lookYaw = l->rotationX + l->recoilX;
+    if (!synced_ || TurnBetween(heading, syncedHeading_) > kHeadingSlack) {
+        ReAim(*l, heading);
+    } else if (lookYaw != syncedLookYaw_) {
+        // The look turned: the player turns with it, and the camera below it
+        // keeps the orientation the look gave it.
+        Quat view = GetTransform().Rotation();
+        syncedHeading_ = Heading(l->originalRotation) + lookYaw;
+        syncedLookYaw_ = lookYaw;
+        p.SetRotation(AngleAxis(syncedHeading_, kUp));
+        GetTransform().SetRotation(view);
+    }
+    pitch = std::clamp(-(l->rotationY + l->recoilY), minimumPitch, maximumPitch);
+}
+
+void KitCameraControl::ReAim(SmoothMouseLook& l, float heading) {
+    l.originalRotation = AngleAxis(heading, kUp);
+    l.rotationX = 0.0f;
+    l.recoilX = 0.0f;
+    l.horizontalDelta = 0.0f;
+    l.xQuaternion = IdentityRotation();
+    l.yQuaternion = AngleAxis(l.rotationY + l.recoilY, -kRight);
+    l.playerMovedTime = GetTime().gameTime;
+    syncedHeading_ = heading;
+    syncedLookYaw_ = 0.0f;
+    synced_ = true;
+    // An idle look turns nothing: in first person the view follows the
+    // player here.
+    if (!thirdPersonActive) GetTransform().SetRotation(l.TargetRotation());
 }
 
 void KitCameraControl::AddLook(float yawDegrees, float pitchDegrees) {
@@ -79,6 +143,12 @@ Vec3 KitCameraControl::ThirdPersonPointAhead(float ahead) const {
 }
 
 void KitCameraControl::PlaceCamera() {
+    // In first person a look turns the camera itself (smoothed); only the
+    // position is the control's.
+    if (!thirdPersonActive && look) {
+        GetTransform().SetPosition(DesiredPosition());
+        return;
+    }
     GetTransform().SetPositionAndRotation(DesiredPosition(), DesiredRotation());
 }
 

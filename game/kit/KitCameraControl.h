@@ -9,8 +9,19 @@
 // zoomDistance. First person: at the head bone plus eyeOffset (in the
 // player's frame).
 //
-// The look (touch aim) hands its angles over with AddLook; the walker takes
-// the yaw change to turn the player.
+// AddLook hands a look change over; the walker takes the yaw change to turn
+// the player.
+//
+// With a SmoothMouseLook on this object (the touch aim), every late update
+// the control first syncs with it: it tells the look the camera mode
+// (thirdPerson, tpIdleCamRotate), takes its pitch (rotationY + recoilY, so
+// recoil tilts the view) and turns the player to the look's yaw. When
+// something else turned the player (the cover route, the walker) it re-aims
+// the look at the new heading (rotationX and recoilX 0, originalRotation the
+// heading) and sets playerMovedTime, so the view snaps there. In first person
+// the look turns the camera itself; the control then only places it (and
+// turns it at a re-aim). Whoever sets the camera's rotation after this late
+// update (a scripted player) keeps it for the frame.
 //
 // Designer fields:
 //   thirdPersonActive  third-person view on (default false)
@@ -28,6 +39,8 @@
 
 namespace fc {
 
+class SmoothMouseLook;
+
 class KitCameraControl : public Component {
   public:
     bool thirdPersonActive = false;
@@ -38,8 +51,9 @@ class KitCameraControl : public Component {
     float minimumPitch = -85.0f;
     float maximumPitch = 85.0f;
     Handle<GameObject> playerObj;
-    Handle<GameObject> headBone;  // found through the player's body when empty
-    float pitch = 0.0f;           // degrees, positive looks down
+    Handle<GameObject> headBone;   // found through the player's body when empty
+    Handle<SmoothMouseLook> look;  // found on this object on start when empty
+    float pitch = 0.0f;            // degrees, positive looks down
 
     // Adds a look change in degrees: yaw turns the player (taken by the walker),
     // pitch tilts the camera within its limits.
@@ -47,6 +61,9 @@ class KitCameraControl : public Component {
     // The yaw change not yet applied to the player; clears it.
     float TakeYawChange();
 
+    // Syncs with the look (see above); nothing without a look. Also done
+    // every late update.
+    void SyncLook();
     // Places the camera now (also done every late update).
     void PlaceCamera();
     // The pose PlaceCamera gives for the current fields.
@@ -61,14 +78,20 @@ class KitCameraControl : public Component {
 
   protected:
     void OnStart() override;
-    void OnLateUpdate() override { PlaceCamera(); }
+    void OnLateUpdate() override;
 
   private:
     GameObject* Player() const;
     // The third-person camera's place behind `player` for the current fields.
     Vec3 ThirdPersonPosition(const Transform& player) const;
     GameObject* Head();
+    void ReAim(SmoothMouseLook& l, float heading);
     float pendingYaw_ = 0.0f;
+    // The player's heading as the last sync left it and the look's yaw then
+    // (degrees); a different heading means someone else turned the player.
+    float syncedHeading_ = 0.0f;
+    float syncedLookYaw_ = 0.0f;
+    bool synced_ = false;
 };
 
 }  // namespace fc

@@ -11,6 +11,7 @@
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
 #include "game/player/InputControl.h"
+#include "game/player/SmoothMouseLook.h"
 
 namespace fc {
 
@@ -18,6 +19,7 @@ void KitIronsights::OnStart() {
     if (!camera) camera = GetObject().GetComponent<Camera>();
     if (Camera* c = camera.Get()) baseFieldOfView = c->fieldOfView;
     player_ = GetObject().GetComponentInParent<KitPlayer>();
+    look_ = GetObject().GetComponent<SmoothMouseLook>();
 }
 
 KitWeapon* KitIronsights::HeldWeapon() const {
@@ -42,6 +44,8 @@ void KitIronsights::OnUpdate() {
     }
     KitWeapon* w = HeldWeapon();
     zoom_ = aiming_ && w != nullptr ? std::max(1.0f, w->sightsZoom) : 1.0f;
+    if (SmoothMouseLook* look = look_.Get())
+        look->sensitivityAmt = look->sensitivity * SensitivityFactor();
     Camera* c = camera.Get();
     if (c == nullptr) return;
     float blend = std::min(1.0f, zoomSpeed * GetTime().frameTime);

@@ -2,7 +2,8 @@
 // Aiming down the sights, on the camera rig: while the player's zoomHold is
 // set (and the held weapon is not reloading) the camera's field of view
 // narrows by the weapon's sightsZoom and the look sensitivity factor drops
-// to 1 / sightsZoom; otherwise both return to normal.
+// to 1 / sightsZoom; otherwise both return to normal. A SmoothMouseLook on
+// this object gets sensitivityAmt = sensitivity * that factor every frame.
 //
 // Designer fields:
 //   camera           the rig's camera (found on this object when empty)
@@ -20,6 +21,7 @@ class AudioSource;
 class Camera;
 class KitPlayer;
 class KitWeapon;
+class SmoothMouseLook;
 
 class KitIronsights : public Component {
 public:
@@ -45,6 +47,7 @@ private:
     void PlaySound(const AudioClipRef& clip);
 
     Handle<KitPlayer> player_;
+    Handle<SmoothMouseLook> look_;
     bool aiming_ = false;
     float zoom_ = 1.0f;
 };

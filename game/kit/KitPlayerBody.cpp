@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/kit/KitWalker.h"
 #include "game/mission/GameController.h"
+#include "game/player/SmoothMouseLook.h"
 
 namespace fc {
 
@@ -12,6 +13,7 @@ void KitPlayerBody::OnStart() {
     if (gc != nullptr) gc->playerCharacter = this;
     if (!walker) walker = GetObject().GetComponentInParent<KitWalker>();
     if (!animator) animator = GetObject().GetComponentInChildren<Animator>();
+    if (!look) look = GetTransform().Root().Owner().GetComponentInChildren<SmoothMouseLook>();
     Animator* a = animator.Get();
     if (a == nullptr) return;
     Handle<GameObject> headBone = a->GetBone(HumanBone::Head);
@@ -43,6 +45,17 @@ void KitPlayerBody::OnUpdate() {
     lastPosition_ = now;
     havePosition_ = true;
     a->SetInteger("MoveState", ComputeMoveState(speed));
+    PassLook(*a, dt);
+}
+
+void KitPlayerBody::PassLook(Animator& a, float dt) {
+    const SmoothMouseLook* l = look.Get();
+    if (l == nullptr) return;
+    if (a.HasParameter("AimPitch")) a.SetFloat("AimPitch", l->inputY);
+    // The look keeps its last yaw change when the finger lifts; only a live
+    // aim turns.
+    if (a.HasParameter("TurnRate"))
+        a.SetFloat("TurnRate", l->canMouseLook && dt > 0.0f ? l->horizontalDelta / dt : 0.0f);
 }
 
 }  // namespace fc

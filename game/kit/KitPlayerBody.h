@@ -4,6 +4,11 @@
 // animator's "MoveState" up to date: 2 while the walker is crouched,
 // otherwise 1 while the player moves and 0 when it stands still.
 //
+// It also hands the look to an animator that asks for it: the float
+// "AimPitch" (the look's inputY, degrees, positive up) and "TurnRate" (the
+// look's horizontalDelta per second while the finger aims, else 0), each
+// only when the animator has that parameter.
+//
 // Designer fields:
 //   animator       on this object or below, found on start if unset
 //   walker         the player's walker, found above this object if unset
@@ -19,6 +24,7 @@ namespace fc {
 
 class Animator;
 class KitWalker;
+class SmoothMouseLook;
 
 class KitPlayerBody : public Component {
 public:
@@ -31,6 +37,7 @@ public:
     Handle<GameObject> head;
     Handle<GameObject> chest;
     Handle<GameObject> spine;
+    Handle<SmoothMouseLook> look;  // the player's look, found on start if unset
     float movingSpeed = 0.2f;
 
     // The "MoveState" the body gives for the current walker and speed.
@@ -41,6 +48,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    void PassLook(Animator& a, float dt);
     Vec3 lastPosition_{0.0f};
     bool havePosition_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -16,6 +17,7 @@
 #include "game/kit/KitPositionalSound.h"
 #include "game/kit/WeaponStats.h"
 #include "game/player/InputControl.h"
+#include "game/player/SmoothMouseLook.h"
 
 namespace fc {
 
@@ -54,6 +56,17 @@ KitCameraControl* KitWeapon::CameraControl() const {
     return p != nullptr ? p->CameraControlComponent.Get() : nullptr;
 }
 
+SmoothMouseLook* KitWeapon::Look() const {
+    KitCameraControl* cam = CameraControl();
+    return cam != nullptr ? cam->look.Get() : nullptr;
+}
+
+void KitWeapon::RecoverRecoil() {
+    SmoothMouseLook* look = Look();
+    if (look == nullptr || look->recoilY <= 0.0f) return;
+    look->recoilY = std::max(0.0f, look->recoilY - recoilRecovery * GetTime().frameTime);
+}
+
 void KitWeapon::OnStart() {
     Link();
     hits_.reserve(32);  // shots then cast without allocating
@@ -77,6 +90,7 @@ void KitWeapon::OnUpdate() {
     Link();
     ShowModel();
     SelectLaunchPoint();
+    RecoverRecoil();
     KitPlayer* p = player_.Get();
     InputControl* input = p != nullptr ? p->Input() : nullptr;
     if (input == nullptr) return;
@@ -124,6 +138,8 @@ bool KitWeapon::Fire() {
     if (weaponType == WeaponType::RocketLauncher) LaunchRocket();
     const KitIronsights* sights = sights_.Get();
     CastShot(sights != nullptr && sights->IsAiming());
+    // The kick after the shot: it lifts the aim for the next one.
+    if (SmoothMouseLook* look = Look()) look->recoilY += recoilKick;
     return true;
 }
 

@@ -32,6 +32,10 @@
 //   thirdPersonLaunchAhead  metres, 0.8 [Limit: >= 0]; clears the player's
 //                 capsule (0.35 m) and the rocket's own radius
 //   model         the first-person view model, shown only in first person
+//   recoilKick    degrees each shot adds to the look's pending vertical
+//                 recoil (recoilY), 0.6 [Limit: >= 0]
+//   recoilRecovery  degrees per second the pending recoil falls back while
+//                 this weapon is held, 6 [Limit: >= 0]
 
 #include <vector>
 
@@ -51,6 +55,7 @@ class InputControl;
 class KitCameraControl;
 class KitIronsights;
 class KitPlayer;
+class SmoothMouseLook;
 struct WeaponStats;
 
 class KitWeapon : public Component {
@@ -84,6 +89,8 @@ class KitWeapon : public Component {
     float thirdPersonLaunchAhead = 0.8f;
     Handle<GameObject> mainCamTransform;  // the ray's origin; the player's camera when empty
     Handle<GameObject> model;
+    float recoilKick = 0.6f;
+    float recoilRecovery = 6.0f;
 
     // Takes the tuning of `stats` and fills the clip and the reserve.
     void ApplyStats(const WeaponStats& stats);
@@ -115,6 +122,9 @@ class KitWeapon : public Component {
   private:
     void Link();
     KitCameraControl* CameraControl() const;
+    // The player's look (on the camera rig), when there is one.
+    SmoothMouseLook* Look() const;
+    void RecoverRecoil();
     // The player's own colliders and rockets, which the weapon's rays pass through.
     bool IsPlayersOwn(const GameObject& o) const;
     void PollFire(const InputControl& input);

@@ -55,7 +55,7 @@ void KitWeaponInventory::ChangeWeapon(int slot) {
 void KitWeaponInventory::ShowIcon(int slot) {
     GameController* gc = GameController::Instance();
     UIController* ui = gc != nullptr ? gc->uiController.Get() : nullptr;
-    if (ui != nullptr) ui->ChangeWeaponIcon(static_cast<WeaponType>(slot));
+    if (ui != nullptr) ui->ChangeWeaponIcon(slot);
 }
 
 bool KitWeaponInventory::SelectWeapon(int slot) {

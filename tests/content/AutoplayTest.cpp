@@ -18,13 +18,13 @@
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
-#include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/MissionPlay.h"
 #include "game/mission/WavesManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/InputControl.h"
+#include "tests/support/MissionObjects.h"
 
 namespace fc::test {
 namespace {
@@ -38,7 +38,6 @@ class AutoplayTest : public ::testing::Test {
   protected:
     explicit AutoplayTest(uint32_t seed = 5489u) : world(seed) {
         Log::SetEcho(false);
-        CallRecord::Clear();
         world.MakeCurrent();
         StartGame(world);
     }
@@ -56,16 +55,19 @@ class AutoplayTest : public ::testing::Test {
         return &autoPlayer;
     }
     // How the mission ended, TimeUp when time ran out; `eachFrame` runs
-    // after every frame. The HUD's result screen is asked for with the end.
+    // after every frame. The HUD's result screen opens with the end.
     MissionEnd RunToOutcome(const std::function<void()>& eachFrame = {}) {
         MissionPlayHooks hooks;
         hooks.afterFrame = eachFrame;
         const MissionEnd end = PlayMission(world, kRunSeconds, kFrame, hooks).end;
-        const std::vector<std::string> calls = CallRecord::Names();
-        const char* screen = end == kComplete ? "UIController.OnMissionComplete()"
-                                              : "UIController.OnMissionFailed()";
+        GameController* gc = GameController::Instance();
+        const UIController* hud = gc != nullptr ? gc->uiController.Get() : nullptr;
+        if (end != MissionEnd::TimeUp && hud != nullptr) {
+            EXPECT_EQ(ScreenOpen(hud->missionCompleted), end == kComplete) << "complete screen";
+            EXPECT_EQ(ScreenOpen(hud->missionFailed), end == kFailed) << "failed screen";
+        }
         if (end != MissionEnd::TimeUp) {
-            EXPECT_NE(std::find(calls.begin(), calls.end(), screen), calls.end()) << screen;
+            EXPECT_NE(hud, nullptr) << "the HUD is registered";
         }
         return end;
     }

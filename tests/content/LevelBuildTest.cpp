@@ -287,7 +287,10 @@ TEST_F(LevelBuildTest, AnInvalidLevelFileIsReportedAndStartsNoMission) {
     EXPECT_TRUE(log.HasError(path + ": level not loaded; the mission cannot start"));
     EXPECT_FALSE(gc->currentLevel);
     EXPECT_TRUE(input->coverPoints.empty());
-    EXPECT_TRUE(CallRecord::Names().empty()) << ::testing::PrintToString(CallRecord::Names());
+    const UIController& hud = *gc->uiController;
+    EXPECT_FALSE(ScreenOpen(hud.missionCompleted) || ScreenOpen(hud.missionFailed))
+        << "no mission ended";
+    EXPECT_TRUE(LeanButtonsShown(hud, false)) << "no cover reached";
     EXPECT_EQ(world.FindFirst<WavesManager>(true), nullptr);
 }
 
@@ -320,12 +323,7 @@ class LevelPlayTest : public LevelBuildTest {
 
     void BuildPlayer() { input = AddHandBuiltPlayer(world, *gc).input; }
 
-    bool Completed() const {
-        for (const std::string& n : CallRecord::Names()) {
-            if (n == "UIController.OnMissionComplete()") return true;
-        }
-        return false;
-    }
+    bool Completed() const { return ScreenOpen(gc->uiController->missionCompleted); }
 };
 
 TEST_F(LevelPlayTest, TheTestLevelPlaysToMissionComplete) {

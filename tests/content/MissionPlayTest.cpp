@@ -11,7 +11,6 @@
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/enemies/Kestrion_AIController.h"
 #include "game/kit/KitPlayer.h"
-#include "game/mission/CallRecord.h"
 #include "game/mission/GameController.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/MissionPlay.h"
@@ -28,7 +27,6 @@ class MissionPlayTest : public ::testing::Test {
   protected:
     MissionPlayTest() {
         Log::SetEcho(false);
-        CallRecord::Clear();
         StartGame(world);
     }
     World world;
@@ -80,8 +78,9 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
         ASSERT_TRUE(h);
         EXPECT_EQ(h->totalKilledEnemy, h->totalNumberOfEnemy) << "every wave cleared";
     }
-    ASSERT_FALSE(CallRecord::Calls().empty());
-    EXPECT_EQ(CallRecord::Names().back(), "UIController.OnMissionComplete()");
+    ASSERT_NE(gc->uiController.Get(), nullptr);
+    EXPECT_TRUE(ScreenOpen(gc->uiController->missionCompleted)) << "the complete screen is up";
+    EXPECT_FALSE(ScreenOpen(gc->uiController->missionFailed));
     EXPECT_EQ(level->levelKilledEnemies, 14);
     EXPECT_GT(level->headShotKilled, 0);
     EXPECT_TRUE(log.HasLine("Mission 1 started"));
@@ -101,7 +100,6 @@ namespace {
 // every soldier's health, the player's health and the wave counters.
 double RunDigest(uint32_t seed, double seconds) {
     Log::SetEcho(false);
-    CallRecord::Clear();
     World world(seed);
     world.MakeCurrent();
     HeadlessDriver driver(world);

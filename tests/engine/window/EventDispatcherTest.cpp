@@ -73,6 +73,23 @@ TEST_F(DispatcherTest, BackgroundPausesSteppingAndForegroundResumesIt) {
     EXPECT_FALSE(loop.Paused());
 }
 
+// The game's own pause looks for a rise of focusLosses: each time the app
+// goes to the background (once per span) or the window loses the focus.
+TEST_F(DispatcherTest, BackgroundAndFocusLossRaiseTheLossCount) {
+    struct Step {
+        PlatformEventKind kind;
+        uint32_t losses;
+    };
+    for (const Step& s :
+         {Step{PlatformEventKind::FocusLost, 1}, Step{PlatformEventKind::Background, 2},
+          Step{PlatformEventKind::Background, 2}, Step{PlatformEventKind::Foreground, 2},
+          Step{PlatformEventKind::FocusLost, 3}}) {
+        dispatcher_.Dispatch(Kind(s.kind));
+        input_.BeginFrame();
+        EXPECT_EQ(input_.focusLosses, s.losses) << static_cast<int>(s.kind);
+    }
+}
+
 TEST_F(DispatcherTest, QuitEventIsKept) {
     EXPECT_FALSE(dispatcher_.QuitRequested());
     dispatcher_.Dispatch(Kind(PlatformEventKind::Quit));

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
              Kind(K::Foreground)},
         Case{"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true, Kind(K::Background)},
         Case{"restored", WindowEvent(SDL_WINDOWEVENT_RESTORED), true, Kind(K::Foreground)},
+        Case{"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true, Kind(K::FocusLost)},
         Case{"resized", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), true, Resized()},
         Case{"window moved", WindowEvent(SDL_WINDOWEVENT_MOVED), false, {}},
         Case{"left button down", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, 40), true,

@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitPlayer.h"
-#include "game/mission/CallRecord.h"
 #include "game/mission/CoverPoint.h"
 #include "game/mission/GameController.h"
 #include "game/player/CameraHandler.h"
@@ -28,7 +27,6 @@ class GameplaySceneCameraTest : public ::testing::Test {
   protected:
     GameplaySceneCameraTest() {
         Log::SetEcho(false);
-        CallRecord::Clear();
         world.MakeCurrent();
         StartGame(world, {.firstScene = 1});
         Step();

@@ -1,8 +1,8 @@
 #pragma once
 // A gameplay world with the kit's whole player (BuildPlayer) plus its input
 // component, a mission controller (free path: no route starts), the HUD
-// placeholder, a silent sound controller at effects level 0.8, physics and
-// navigation (no mesh: the agent stays put).
+// with its lean buttons and result screens, a silent sound controller at
+// effects level 0.8, physics and navigation (no mesh: the agent stays put).
 
 #include <algorithm>
 #include <functional>
@@ -27,6 +27,7 @@
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
 #include "game/kit/PlayerBuilder.h"
+#include "tests/support/MissionObjects.h"
 
 namespace fc::test {
 
@@ -46,7 +47,7 @@ protected:
         world.BeginBuild(world.Scenes().ActiveScene());
         gc = &world.CreateObject("GameController").AddComponent<GameController>();
         gc->gameType = GameType::FPS;
-        world.CreateObject("HUD").AddComponent<UIController>();
+        AddHud(world);
         root = &BuildPlayer(world, options);
         input = &root->AddComponent<InputControl>();
         gc->FPSMAIN = *root;

@@ -41,7 +41,6 @@ TEST_F(KitPlayerTest, DeathHandlerRunsOnceAndFailsTheMissionAfterTheDelay) {
     input->forwardHold = true;
     walker->sprintActive = true;
     Step(2);
-    CallRecord::Clear();
     audio->ClearPlayLog();
     player->ApplyDamage(120.0f, Handle<GameObject>(), false);
     player->ApplyDamage(30.0f, Handle<GameObject>(), true);
@@ -52,9 +51,10 @@ TEST_F(KitPlayerTest, DeathHandlerRunsOnceAndFailsTheMissionAfterTheDelay) {
     Step(3);
     EXPECT_FLOAT_EQ(walker->inputY, 0.0f) << "a dead player's walker takes no input";
     Run(0.9);
-    EXPECT_TRUE(CallRecord::Calls().empty());
+    EXPECT_FALSE(ScreenOpen(gc->uiController->missionFailed));
     Run(0.2);
-    EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.OnMissionFailed()"}));
+    EXPECT_TRUE(ScreenOpen(gc->uiController->missionFailed));
+    EXPECT_FALSE(ScreenOpen(gc->uiController->missionCompleted));
     EXPECT_EQ(CountPlayed("death"), 1u);
     EXPECT_EQ(CountPlayed("sound12"), 1u) << "one LevelFail: the handler ran once";
 }

@@ -1,6 +1,7 @@
 // Weapons: fire rate and trigger modes, ammunition and reload timing, the
 // hit push, sights, the selection order and the HUD icon, grenades.
 #include "KitFixture.h"
+#include "engine/ui/UiImage.h"
 
 namespace fc::test {
 namespace {
@@ -20,12 +21,25 @@ protected:
         Step(1);
         return *Held();
     }
-    std::vector<std::string> Icons() const {
-        std::vector<std::string> out;
-        for (const std::string& n : CallRecord::Names()) {
-            if (n.rfind("UIController.ChangeWeaponIcon", 0) == 0) out.push_back(n.substr(29));
+    // Gives the HUD an icon and a picture for every slot but `without`.
+    UIController& GiveHudIcons(int without) {
+        UIController& hud = *gc->uiController;
+        hud.iconImage = world.CreateObject("WeaponIcon").AddComponent<UiImage>();
+        hud.weaponIcons.clear();
+        for (int s = 0; s < kWeaponSlotCount; ++s) {
+            hud.weaponIcons.push_back(s == without ? nullptr : std::make_shared<Image>());
         }
-        return out;
+        return hud;
+    }
+    // The slot whose picture the HUD's icon shows; -1 for none.
+    int ShownSlot() const {
+        const UIController& hud = *gc->uiController;
+        for (size_t s = 0; s < hud.weaponIcons.size(); ++s) {
+            if (hud.weaponIcons[s] && hud.weaponIcons[s] == hud.iconImage->sprite) {
+                return static_cast<int>(s);
+            }
+        }
+        return -1;
     }
 };
 
@@ -169,13 +183,18 @@ TEST_F(KitWeaponTest, NextAndPreviousCycleOnlyOverOwnedWeaponsThatCount) {
 TEST_F(KitWeaponTest, EverySelectionRequestShowsItsIconEvenWhenRefused) {
     Build();
     Own({2});
-    CallRecord::Clear();
+    UIController& hud = GiveHudIcons(0);
     LogCapture log;
     inventory->ChangeWeapon(6);  // granted and selected
+    EXPECT_EQ(hud.weaponIndex, 6);
+    EXPECT_EQ(ShownSlot(), 6);
     inventory->ChangeWeapon(0);  // no weapon in slot 0: refused
+    EXPECT_EQ(hud.weaponIndex, 0);
+    EXPECT_EQ(ShownSlot(), 6) << "slot 0 has no picture: the icon stays";
     EXPECT_FALSE(inventory->SelectWeapon(8));  // not owned: refused
+    EXPECT_EQ(hud.weaponIndex, 8);
+    EXPECT_EQ(ShownSlot(), 8) << "the icon follows a refused request too";
     Step(1);
-    EXPECT_EQ(Icons(), (std::vector<std::string>{"(6)", "(0)", "(8)"}));
     EXPECT_EQ(inventory->currentSlot, 6);
     EXPECT_TRUE(log.HasError("No weapon in slot 0 of the weapon order"));
 }
@@ -183,7 +202,8 @@ TEST_F(KitWeaponTest, EverySelectionRequestShowsItsIconEvenWhenRefused) {
 TEST_F(KitWeaponTest, GrenadeIsThrownAlongTheViewAndTheWeaponReturns) {
     Build();
     Select(2);
-    CallRecord::Clear();
+    // No picture for slot 2: the icon keeps the last slot that had one.
+    UIController& hud = GiveHudIcons(2);
     int before = inventory->grenades;
     input->grenadeHold = true;
     Step(1);
@@ -194,7 +214,8 @@ TEST_F(KitWeaponTest, GrenadeIsThrownAlongTheViewAndTheWeaponReturns) {
     Step(10);
     EXPECT_GT(glm::dot(g->transform.Position() - start, camera->GetTransform().Forward()), 0.5f);
     EXPECT_EQ(inventory->grenades, before - 1);
-    EXPECT_EQ(Icons(), (std::vector<std::string>{"(9)", "(2)"}));
+    EXPECT_EQ(ShownSlot(), 9) << "the grenade slot was asked for";
+    EXPECT_EQ(hud.weaponIndex, 2) << "then the held weapon again";
     EXPECT_EQ(inventory->currentSlot, 2);
     inventory->grenades = 0;
     Tap(input->grenadeHold);

@@ -16,7 +16,6 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/air/AircraftCR.h"
 #include "game/audio/Kestrion_SoundController.h"
-#include "game/mission/CallRecord.h"
 #include "game/mission/CoverPoint.h"
 #include "game/mission/GameController.h"
 #include "game/mission/Kestrion_WavesPoint.h"
@@ -39,7 +38,6 @@ protected:
 
     MissionFixture() {
         Log::SetEcho(false);
-        CallRecord::Clear();
         Kestrion_SoundController::ResetForNewRun();
         AudioSettings silent;
         silent.output = AudioOutput::Silent;

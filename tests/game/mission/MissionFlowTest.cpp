@@ -5,6 +5,8 @@
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
+#include "game/ui/Loading.h"
+#include "tests/support/MissionObjects.h"
 
 namespace fc::test {
 namespace {
@@ -37,7 +39,7 @@ class MissionFlowTest : public MissionFixture {
                 inventory->weaponOrder.emplace_back(o);
             }
         }
-        w.CreateObject("HUD").AddComponent<UIController>();
+        hud = &AddHud(w);
         for (int i = 0; i < levelCount; ++i) {
             GameObject& lo = w.CreateObject("Level" + std::to_string(i + 1));
             lo.SetActive(false);
@@ -52,6 +54,7 @@ class MissionFlowTest : public MissionFixture {
     KitWeapon* Weapon(int slot) { return inventory->WeaponAt(slot); }
 
     GameController* gc = nullptr;
+    UIController* hud = nullptr;
     KitWeaponInventory* inventory = nullptr;
 };
 
@@ -177,13 +180,24 @@ TEST_F(MissionFlowTest, PurchasedGunsOnlyFromKeysZeroToFive) {
     EXPECT_FALSE(log.HasLine("Purchase Gun :Guns6:8"));
 }
 
-// The result screens are still recorded placeholders: a timeline of
-// mission ends and waits, and the screens shown by the end of each wait.
+// A timeline of mission ends and waits, and the result screens open by the
+// end of each wait, in the order they opened.
 struct ResultStep {
     enum class End { None, Complete, Failed } end;  // called before the wait
     double seconds;                                 // then this long is run
     float timeScale;                                // at this time scale
-    std::vector<std::string> screens;               // shown by then, in order
+    std::vector<std::string> screens;               // open by then, in order
+};
+
+// Notes its object's name each time the object is switched on.
+class OpenOrder : public Component {
+  public:
+    std::vector<std::string>* opened = nullptr;
+
+  protected:
+    void OnEnable() override {
+        if (opened != nullptr) opened->push_back(GetObject().name);
+    }
 };
 
 struct ResultTimeline {
@@ -201,7 +215,11 @@ class ResultScreenTest : public MissionFlowTest,
 TEST_P(ResultScreenTest, EachScreenWaitsItsDelayInGameTime) {
     BuildMission();
     driver.StepFrames(1, kFrame);
-    CallRecord::Clear();
+    std::vector<std::string> opened;
+    for (GameObject* screen :
+         {&hud->missionCompleted->GetObject(), &hud->missionFailed->GetObject()}) {
+        screen->AddComponent<OpenOrder>().opened = &opened;
+    }
     const std::vector<ResultStep>& steps = GetParam().steps;
     for (size_t i = 0; i < steps.size(); ++i) {
         const ResultStep& step = steps[i];
@@ -210,13 +228,12 @@ TEST_P(ResultScreenTest, EachScreenWaitsItsDelayInGameTime) {
         if (step.end == ResultStep::End::Failed) gc->OnMissionFailed();
         world.SetTimeScale(step.timeScale);
         driver.RunSeconds(step.seconds, kFrame);
-        EXPECT_EQ(CallRecord::Names(), step.screens)
-            << ::testing::PrintToString(CallRecord::Calls());
+        EXPECT_EQ(opened, step.screens) << "at game time " << world.GetTime().gameTime;
     }
 }
 
-const std::string kCompleteScreen = "UIController.OnMissionComplete()";
-const std::string kFailedScreen = "UIController.OnMissionFailed()";
+const std::string kCompleteScreen = "MissionCompleteScreen";
+const std::string kFailedScreen = "MissionFailedScreen";
 using End = ResultStep::End;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,21 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {End::None, 0.2, 1.0f, {kCompleteScreen}}}}),
     [](const ::testing::TestParamInfo<ResultTimeline>& p) { return std::string(p.param.name); });
 
-// The gameplay scene itself is reloaded behind the loading screen, which is
-// still a recorded placeholder; the environment is a real additive load.
-TEST_F(MissionFlowTest, RestartShowsTheLoadingScreenAndAddsTheMissionsEnvironment) {
-    std::vector<std::string> built;
-    auto scene = [&built](std::string name) {
-        return SceneDef{name, [&built, name](World& w) {
-                            built.push_back(name);
-                            w.CreateObject(name + "Ground");
-                        }};
-    };
-    world.Scenes().SetBuildList(
-        {scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
-    BuildMission(12);
-    driver.StepFrames(1, kFrame);
-    Handle<GameObject> mission = gc->GetObject();
+// A restart reloads the gameplay scene behind the loading screen and then
+// adds the mission's environment beside it: build index 2 up to mission 10,
+// 3 from mission 11.
+TEST_F(MissionFlowTest, RestartReloadsTheMissionBehindTheLoadingScreenWithItsEnvironment) {
     struct Case {
         int mission;
         const char* environment;
@@ -257,23 +263,42 @@ TEST_F(MissionFlowTest, RestartShowsTheLoadingScreenAndAddsTheMissionsEnvironmen
     };
     for (const Case& c : {Case{10, "EnvA", 2}, Case{11, "EnvB", 3}}) {
         SCOPED_TRACE(c.mission);
-        built.clear();
-        CallRecord::Clear();
+        World w;
+        w.MakeCurrent();
+        HeadlessDriver d(w);
+        std::vector<std::string> built;
+        auto scene = [&built](std::string name) {
+            return SceneDef{name, [&built, name](World& into) {
+                                built.push_back(name);
+                                into.CreateObject(name + "Ground");
+                            }};
+        };
+        w.Scenes().SetBuildList(
+            {scene("Startup"), scene("Gameplay"), scene("EnvA"), scene("EnvB")});
+        BuildMissionIn(w, 12, 0);
+        d.StepFrames(1, kFrame);
+        Handle<GameObject> oldMission = gc->GetObject();
+        Loading* loading = hud->loading.Get();
+        ASSERT_NE(loading, nullptr);
         gc->level = c.mission;
         LogCapture log;
         gc->OnLoadLevelAditive();
-        driver.StepFrames(1, kFrame);
         EXPECT_TRUE(log.HasLine("Level No." + std::to_string(c.mission)));
-        EXPECT_EQ(CallRecord::Names(), (std::vector<std::string>{"UIController.LoadingLevel(1)"}));
-        EXPECT_EQ(built, (std::vector<std::string>{c.environment}));
-        const SceneInfo* env = world.Scenes().FindLoaded(c.environment);
-        ASSERT_NE(env, nullptr) << "the environment scene is loaded";
-        EXPECT_EQ(env->buildIndex, c.buildIndex);
-        const GameObject* ground = world.FindObject(std::string(c.environment) + "Ground");
+        EXPECT_TRUE(loading->GetObject().ActiveSelf()) << "the loading screen is up";
+        EXPECT_TRUE(loading->isLoading);
+        d.StepFrames(SceneManager::kBackgroundFrames + 1, kFrame);
+        EXPECT_EQ(built, (std::vector<std::string>{"Gameplay", c.environment}))
+            << "the mission first, then its environment";
+        const std::vector<SceneInfo>& loaded = w.Scenes().LoadedScenes();
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[0].buildIndex, 1);
+        EXPECT_EQ(loaded[1].buildIndex, c.buildIndex);
+        EXPECT_FALSE(oldMission) << "the old mission is gone";
+        const GameObject* ground = w.FindObject(std::string(c.environment) + "Ground");
         ASSERT_NE(ground, nullptr) << "its objects exist";
-        EXPECT_EQ(ground->Scene(), env->id);
-        ASSERT_TRUE(mission) << "added beside the mission, which stays";
+        EXPECT_EQ(ground->Scene(), loaded[1].id);
     }
+    world.MakeCurrent();
 }
 
 }  // namespace

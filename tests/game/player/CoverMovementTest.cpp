@@ -7,10 +7,7 @@ namespace {
 
 class CoverMovementTest : public PlayerFixture {
 protected:
-    size_t CountCalls(const std::string& name) const {
-        auto names = CallRecord::Names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
-    }
+    bool LeanButtons(bool shown) const { return LeanButtonsShown(*gc->uiController, shown); }
     size_t CountPlayed(const std::string& clip) const {
         auto p = Played();
         return static_cast<size_t>(std::count(p.begin(), p.end(), clip));
@@ -31,7 +28,7 @@ TEST_F(CoverMovementTest, SlideStartsBeforeTheStopAndSettlesAfterItsFourWaits) {
     EXPECT_FALSE(input->crouchHold);
     driver.StepFrames(1, kFrame);
     EXPECT_TRUE(input->crouchHold) << "the crouch press follows on the next frame";
-    CallRecord::Clear();
+    EXPECT_TRUE(LeanButtons(false)) << "hidden on the way";
     double disabledAt = RunUntil([&] { return !agent->Enabled(); });
     EXPECT_NEAR(disabledAt, 0.6, 0.021);
     double releasedAt = RunUntil([&] { return !input->crouchHold; });
@@ -42,7 +39,7 @@ TEST_F(CoverMovementTest, SlideStartsBeforeTheStopAndSettlesAfterItsFourWaits) {
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(3), 0.0f);
     EXPECT_TRUE(Crouched());
     EXPECT_FALSE(input->nextPath);
-    EXPECT_EQ(CallRecord::Names().back(), "UIController.SetCoverButton(true)");
+    EXPECT_TRUE(LeanButtons(true)) << "shown once settled";
     driver.StepFrames(3, kFrame);
     EXPECT_EQ(input->playerState, PlayerState::Cover) << "the routine ends in cover";
 }
@@ -65,9 +62,11 @@ TEST_F(CoverMovementTest, LeansMoveAtTheirSpeedsAndTheButtonsFollowThePosition) 
         EXPECT_EQ(input->playerState, PlayerState::Aiming);
         EXPECT_FLOAT_EQ(agent->speed, s.speed) << s.button;
         EXPECT_TRUE(input->nextPath);
+        EXPECT_TRUE(LeanButtons(false)) << "hidden while moving out: " << s.button;
         input->RightDestination();  // ignored while moving
         EXPECT_EQ(input->currentCover, s.expected);
         ASSERT_GT(RunUntil([&] { return InCover(); }), 0.0);
+        EXPECT_TRUE(LeanButtons(true)) << "shown again in cover: " << s.button;
     }
     EXPECT_EQ(CountPlayed("sound5"), 4u) << "the Cover sound for each lean";
     points[0]->leftCover.isAvailable = false;
@@ -122,15 +121,17 @@ TEST_F(CoverMovementTest, RouteEndsWithVictoryAndTheCompletionRequest) {
         EXPECT_EQ(input->currentPoint, i);
     }
     audio->ClearPlayLog();
-    CallRecord::Clear();
     input->NextDestination();
     EXPECT_EQ(CountPlayed("sound6"), 0u) << "no Next sound at the end";
     EXPECT_TRUE(animator->IsTriggerSet("Victory"));
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(3), 1.0f);
     EXPECT_FALSE(input->nextPath);
     EXPECT_EQ(CountPlayed("sound11"), 1u) << "the completion sound";
-    driver.RunSeconds(2.02, kFrame);
-    EXPECT_EQ(CountCalls("UIController.OnMissionComplete()"), 1u);
+    driver.RunSeconds(1.98, kFrame);
+    EXPECT_FALSE(ScreenOpen(gc->uiController->missionCompleted)) << "not before its delay";
+    driver.RunSeconds(0.04, kFrame);
+    EXPECT_TRUE(ScreenOpen(gc->uiController->missionCompleted));
+    EXPECT_EQ(CountPlayed("sound11"), 1u) << "requested once";
 }
 
 }  // namespace
@@ -143,7 +144,6 @@ TEST_F(CoverMovementTest, PointJoiningAfterTheRouteEndedIsLoggedAndNotVisited) {
     ArriveAtFirstPoint();
     // Only one more point than the player will visit: leave the route early.
     input->coverPoints.resize(1);
-    CallRecord::Clear();
     input->NextDestination();  // past the end: victory and completion
     EXPECT_EQ(input->currentPoint, 1);
     LogCapture log;

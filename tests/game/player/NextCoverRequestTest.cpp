@@ -30,10 +30,13 @@ void PrintTo(const LateRequest& c, std::ostream* os) {
 class NextCoverRequestTest : public PlayerFixture,
                              public ::testing::WithParamInterface<LateRequest> {
   protected:
-    size_t Completions() const {
-        auto names = CallRecord::Names();
-        return static_cast<size_t>(
-            std::count(names.begin(), names.end(), "UIController.OnMissionComplete()"));
+    bool CompleteScreenOpen() const { return ScreenOpen(gc->uiController->missionCompleted); }
+    // Mission-complete requests: each plays the completion sound once.
+    size_t CompletionRequests() const {
+        auto p = Played();
+        const std::string complete =
+            "sound" + std::to_string(static_cast<int>(SoundType::LevelComplete));
+        return static_cast<size_t>(std::count(p.begin(), p.end(), complete));
     }
     bool Settled() const { return InCover() && !input->nextPath; }
     bool InPhase(Phase phase) const {
@@ -92,7 +95,6 @@ TEST_P(NextCoverRequestTest, RequestsDuringAMoveAreCarriedOutWhenItSettles) {
     EXPECT_EQ(input->currentPoint, c.point) << "the move under way is finished first";
 
     // The rest of the route: each point cleared once the player holds it.
-    CallRecord::Clear();
     bool ended = RunNoting(
         [&] {
             bool holdsUnclearedPoint = Settled() && input->PendingNextRequests() == 0 &&
@@ -101,7 +103,7 @@ TEST_P(NextCoverRequestTest, RequestsDuringAMoveAreCarriedOutWhenItSettles) {
                 gc->OnNextCover();
                 ++handedOver;
             }
-            return Completions() > 0;
+            return CompleteScreenOpen();
         },
         120.0);
     ASSERT_TRUE(ended) << "the mission never completed; player at point " << input->currentPoint;
@@ -109,8 +111,7 @@ TEST_P(NextCoverRequestTest, RequestsDuringAMoveAreCarriedOutWhenItSettles) {
     EXPECT_EQ(input->PendingNextRequests(), 0);
     EXPECT_EQ(settledAt, (std::vector<int>{0, 1, 2}))
         << "every point reached and settled at, in order";
-    driver.RunSeconds(3.0, kFrame);
-    EXPECT_EQ(Completions(), 1u) << "the mission completes once";
+    EXPECT_EQ(CompletionRequests(), 1u) << "the mission completes once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, NextCoverRequestTest,

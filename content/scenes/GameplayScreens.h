@@ -1,0 +1,14 @@
+#pragma once
+// Builds the gameplay scene's pause, loading, mission-complete and
+// mission-failed screens under the HUD's canvas, all inactive, and hands
+// them to the HUD.
+
+namespace fc {
+
+class World;
+class GameObject;
+class UIController;
+
+void BuildGameplayScreens(World& world, GameObject& canvas, UIController& ui);
+
+}  // namespace fc
