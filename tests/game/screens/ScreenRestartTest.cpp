@@ -253,7 +253,7 @@ TEST_F(ScreenRestartTest, ThreeRoundsOfRestartsFromEveryScreenLeaveOneFreshMissi
     for (const auto& [screen, runs] : counts) EXPECT_EQ(runs.size(), 3u) << NameOf(screen);
 }
 
-TEST_F(ScreenRestartTest, HomeAndNextReachTheStartUpSceneAndThenTheMenu) {
+TEST_F(ScreenRestartTest, HomeAndNextReachTheMenuWhosePlayStartsTheMissionAgain) {
     struct Case {
         Screen screen;
         const char* button;
@@ -264,9 +264,10 @@ TEST_F(ScreenRestartTest, HomeAndNextReachTheStartUpSceneAndThenTheMenu) {
                           {Screen::Complete, "NextButton"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << NameOf(c.screen) << " " << c.button);
-        if (Hud() == nullptr) {
-            // TODO(menu): the mission selection's start, until the menu exists.
-            world.Scenes().LoadScene(kGameplaySceneName);
+        if (GameObject* menu = world.FindObject(kMainMenuSceneName)) {
+            // Back from the last case: the menu's PLAY starts the stored mission again.
+            Step(2);  // laid out
+            ASSERT_TRUE(TapButton(*uiSystem, *menu, "PlayButton"));
         }
         ASSERT_TRUE(InMission());
         Step(90);
