@@ -46,6 +46,8 @@ bool ParseSwitch(const std::string& a, AppOptions& out) {
         out.fullscreen = true;
     } else if (a == "--demo") {
         out.demo = true;
+    } else if (a == "--autoplay-touch") {
+        out.autoplay = AutoplayMode::Touch;
     } else {
         return false;
     }
@@ -97,11 +99,12 @@ const char* AppUsage() {
     return "usage: forward-cover [--headless] [--seconds S] [--mission N] [--level FILE]\n"
            "                     [--prefs-dir DIR] [--seed N] [--no-vsync] [--fullscreen]\n"
            "                     [--screenshot FILE.png] [--screenshot-after S] [--demo]\n"
-           "                     [--autoplay [aggressive]]\n"
+           "                     [--autoplay [aggressive] | --autoplay-touch]\n"
            "  S: seconds from 0 to 1000000; --mission from 1 to the number of missions\n"
-           "exit status: 0 done (--autoplay headless: the mission was won); 1 --autoplay "
-           "headless:\n"
-           "  the mission was lost or did not end in time; 2 a bad option or level file;\n"
+           "  --autoplay-touch: the scripted player plays by pointer events on the HUD only\n"
+           "exit status: 0 done (--autoplay or --autoplay-touch headless: the mission was won);\n"
+           "  1 --autoplay or --autoplay-touch headless: the mission was lost or did not end\n"
+           "  in time; 2 a bad option or level file;\n"
            "  3 the screenshot could not be taken or written\n";
 }
 

@@ -24,8 +24,9 @@ inline constexpr int kExitScreenshot = 3;
 
 // Who plays the mission: the player at the keyboard, or the scripted player
 // in its careful mode (fires only settled in cover) or its aggressive one
-// (fires on the move too).
-enum class AutoplayMode : uint8_t { Off, Careful, Aggressive };
+// (fires on the move too), or the touch player, who plays by pointer events
+// on the HUD only.
+enum class AutoplayMode : uint8_t { Off, Careful, Aggressive, Touch };
 
 // Times are seconds in [0, kMaxRunSeconds].
 struct AppOptions {
@@ -43,7 +44,7 @@ struct AppOptions {
     // 1 to the number of missions; 0: the stored one.
     int mission = 0;
     std::string levelFile;  // --level FILE: the level file played instead of the mission's own
-    AutoplayMode autoplay = AutoplayMode::Off;  // --autoplay [aggressive]
+    AutoplayMode autoplay = AutoplayMode::Off;  // --autoplay [aggressive], --autoplay-touch
 };
 
 // Parses argv (without the program name). `missionCount` is the number of

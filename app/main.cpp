@@ -29,7 +29,9 @@
 #include "game/mission/GameVocabulary.h"
 #include "game/mission/MissionPlay.h"
 #include "game/player/AutoPlayer.h"
+#include "game/player/GamepadControls.h"
 #include "game/player/KeyboardControls.h"
+#include "game/player/TouchAutoPlayer.h"
 
 namespace {
 
@@ -119,12 +121,19 @@ fc::WindowOptions WindowOptionsFor(const fc::AppOptions& options) {
 }
 
 // Puts the scripted player on the player's object once the gameplay scene
-// is up; true once it is there.
-bool AttachAutoPlayer(fc::World& world, fc::AutoplayMode mode) {
+// is up; true once it is there. `windowInput` is the window's input (the
+// touch player follows its size), null headless.
+bool AttachAutoPlayer(fc::World& world, fc::AutoplayMode mode, const fc::InputState* windowInput) {
     if (world.FindFirst<fc::AutoPlayer>() != nullptr) return true;
+    if (world.FindFirst<fc::TouchAutoPlayer>() != nullptr) return true;
     fc::GameController* gc = fc::GameController::Instance();
     fc::GameObject* player = gc != nullptr ? gc->FPSMAIN.Get() : nullptr;
     if (player == nullptr) return false;
+    if (mode == fc::AutoplayMode::Touch) {
+        player->AddComponent<fc::TouchAutoPlayer>().windowInput = windowInput;
+        fc::Log::Line("Scripted player on (touch: pointer events on the HUD only)");
+        return true;
+    }
     fc::AutoPlayer& autoPlayer = player->AddComponent<fc::AutoPlayer>();
     autoPlayer.fireOnTheMove = mode == fc::AutoplayMode::Aggressive;
     fc::Log::Line(autoPlayer.fireOnTheMove ? "Scripted player on (aggressive: fires on the move)"
@@ -183,7 +192,7 @@ int PlayHeadless(fc::World& world, fc::AutoplayMode mode, ScreenshotPlan& shot, 
     fc::MissionPlayHooks hooks;
     hooks.beforeFrame = [&shot](double at) { shot.BeforeFrame(at); };
     hooks.afterFrame = [&] {
-        if (!attached) attached = AttachAutoPlayer(world, mode);
+        if (!attached) attached = AttachAutoPlayer(world, mode, nullptr);
     };
     const fc::MissionPlayResult result = fc::PlayMission(world, seconds, kHeadlessFrame, hooks);
     frames = result.frames;
@@ -232,7 +241,7 @@ int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* off
         fc::Log::Line("Headless: not opening " + address);
         return false;
     });
-    world.AddSystem<fc::UiSystem>();
+    auto& ui = world.AddSystem<fc::UiSystem>();
     std::unique_ptr<fc::Renderer> backend;
     fc::ScreenshotFrameRenderer* frameRenderer = nullptr;
     if (renderer) {
@@ -243,10 +252,13 @@ int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* off
         backend = std::make_unique<fc::NullRenderer>();
     }
     auto& render = world.AddSystem<fc::RenderSystem>(std::move(backend));
+    // The interface is laid out and drawn as in a window, so a picture shows the HUD.
+    render.AttachLayer(ui.DrawList());
     if (offscreen != nullptr) {
         fc::Vec2 drawable = offscreen->DrawableSize();
         render.SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
                              offscreen->Size());
+        ui.SetWindowSize(offscreen->Size());
     }
 
     double fallback = options.autoplay != fc::AutoplayMode::Off ? kDefaultAutoplaySeconds
@@ -273,7 +285,10 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     // the first frame after that.
     world.Frame(0.0f);
     ScreenshotPlan shot(options, render);
-    if (!options.demo) fc::Log::Line(fc::KeyboardControls::HelpLine());
+    if (!options.demo) {
+        fc::Log::Line(fc::KeyboardControls::HelpLine());
+        fc::Log::Line(fc::GamepadControls::HelpLine());
+    }
 
     bool autoPlayerOn = false;
     fc::MainLoop loop(world);
@@ -285,7 +300,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
             if (audio != nullptr && audio->Paused() != loop.Paused())
                 audio->SetPaused(loop.Paused());
             if (options.autoplay != fc::AutoplayMode::Off && !autoPlayerOn) {
-                autoPlayerOn = AttachAutoPlayer(world, options.autoplay);
+                autoPlayerOn = AttachAutoPlayer(world, options.autoplay, &windowSystem.Input());
             }
             shot.BeforeFrame(world.GetTime().realTime);
             return windowSystem.Pump();

@@ -21,6 +21,7 @@
 #include "game/mission/MissionEventLog.h"
 #include "game/player/CameraHandler.h"
 #include "game/player/InputControl.h"
+#include "game/player/GamepadControls.h"
 #include "game/player/KeyboardControls.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/ui/UIController.h"
@@ -141,6 +142,7 @@ void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
     BuildGameplayHud(world);
     world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
     world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
+    world.CreateObject("Gamepad").AddComponent<GamepadControls>();
 }
 
 }  // namespace fc

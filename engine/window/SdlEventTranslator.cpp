@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace fc {
 
@@ -11,9 +12,15 @@ namespace {
 
 bool TranslateWindowEvent(const SDL_WindowEvent& w, SDL_Window* window, PlatformEvent& out) {
     switch (w.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: out.kind = PlatformEventKind::Background; return true;
-        case SDL_WINDOWEVENT_RESTORED: out.kind = PlatformEventKind::Foreground; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = PlatformEventKind::FocusLost; return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.kind = PlatformEventKind::Background;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.kind = PlatformEventKind::Foreground;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.kind = PlatformEventKind::FocusLost;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             out.kind = PlatformEventKind::Resized;
             int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -23,7 +30,8 @@ bool TranslateWindowEvent(const SDL_WindowEvent& w, SDL_Window* window, Platform
             out.drawableSize = Vec2(dw, dh);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -32,6 +40,54 @@ Vec2 FingerPosition(const SDL_TouchFingerEvent& f, SDL_Window* window) {
     int ww = 1, wh = 1;
     if (window != nullptr) SDL_GetWindowSize(window, &ww, &wh);
     return {f.x * static_cast<float>(ww), f.y * static_cast<float>(wh)};
+}
+
+// A raw axis position (-32768..32767) as -1..1 with the dead zone cut out:
+// a stick at rest never reads exactly zero, and what is left is stretched
+// so the edge of the dead zone is 0 and the stop is 1.
+float PadAxisValue(Sint16 raw, bool trigger) {
+    const float deadZone =
+        trigger ? SdlEventTranslator::kTriggerDeadZone : SdlEventTranslator::kStickDeadZone;
+    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    float size = std::fabs(v);
+    if (size <= deadZone) return 0.0f;
+    return std::copysign((size - deadZone) / (1.0f - deadZone), v);
+}
+
+bool TranslatePad(const SDL_Event& in, PlatformEvent& out) {
+    switch (in.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            out.kind = in.type == SDL_CONTROLLERDEVICEADDED ? PlatformEventKind::PadAdded
+                                                            : PlatformEventKind::PadRemoved;
+            out.padId = in.cdevice.which;
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(in.cbutton.button));
+            if (name == nullptr) return false;
+            out.kind = PlatformEventKind::PadButton;
+            out.padId = in.cbutton.which;
+            out.padControl = name;
+            out.keyDown = in.type == SDL_CONTROLLERBUTTONDOWN;
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto axis = static_cast<SDL_GameControllerAxis>(in.caxis.axis);
+            const char* name = SDL_GameControllerGetStringForAxis(axis);
+            if (name == nullptr) return false;
+            out.kind = PlatformEventKind::PadAxis;
+            out.padId = in.caxis.which;
+            out.padControl = name;
+            out.padValue =
+                PadAxisValue(in.caxis.value, axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                                                 axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -60,7 +116,8 @@ bool SdlEventTranslator::Translate(const SDL_Event& in, SDL_Window* window, Plat
             return TranslateWindowEvent(in.window, window, out);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (in.button.which == SDL_TOUCH_MOUSEID || in.button.button != SDL_BUTTON_LEFT) return false;
+            if (in.button.which == SDL_TOUCH_MOUSEID || in.button.button != SDL_BUTTON_LEFT)
+                return false;
             out.kind = PlatformEventKind::Pointer;
             out.pointerId = kMousePointer;
             out.phase = in.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
@@ -69,7 +126,7 @@ bool SdlEventTranslator::Translate(const SDL_Event& in, SDL_Window* window, Plat
         case SDL_MOUSEMOTION:
             if (in.motion.which == SDL_TOUCH_MOUSEID) return false;
             out.kind = (in.motion.state & SDL_BUTTON_LMASK) != 0 ? PlatformEventKind::Pointer
-                                                                : PlatformEventKind::PointerMotion;
+                                                                 : PlatformEventKind::PointerMotion;
             out.pointerId = kMousePointer;
             out.phase = PointerPhase::Move;
             out.position = Vec2(in.motion.x, in.motion.y);
@@ -93,7 +150,7 @@ bool SdlEventTranslator::Translate(const SDL_Event& in, SDL_Window* window, Plat
             out.keyRepeat = in.key.repeat != 0;
             return true;
         default:
-            return false;
+            return TranslatePad(in, out);
     }
 }
 

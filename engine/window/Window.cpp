@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/window/SdlEventTranslator.h"
@@ -16,13 +18,48 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     SdlEventTranslator translator;
     bool fullscreen = false;
+    bool padsStarted = false;  // the game controller subsystem is up
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;  // opened, by instance id
+
+    // Opens the pad SDL just found and puts its instance id into the event
+    // in place of the device index; false when it cannot be opened.
+    bool OpenPad(SDL_Event& e);
+    void ClosePad(SDL_JoystickID id);
 
     ~Impl() {
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+        if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
+
+bool Window::Impl::OpenPad(SDL_Event& e) {
+    SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+    if (pad == nullptr) {
+        Log::Line(std::string("Gamepad found but not opened: ") + SDL_GetError());
+        return false;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!pads.emplace(id, pad).second) {
+        // Reported twice (at start and as plugged in): SDL counted a second opening.
+        SDL_GameControllerClose(pad);
+    } else {
+        const char* name = SDL_GameControllerName(pad);
+        Log::Line(std::string("Gamepad connected: ") + (name != nullptr ? name : "unnamed"));
+    }
+    e.cdevice.which = id;
+    return true;
+}
+
+void Window::Impl::ClosePad(SDL_JoystickID id) {
+    auto it = pads.find(id);
+    if (it == pads.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads.erase(it);
+    Log::Line("Gamepad disconnected");
+}
 
 namespace {
 
@@ -80,20 +117,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();  // from here on its destructor shuts video down again
+    // Pads plugged in now arrive as added events on the first poll. Without
+    // the subsystem the game still plays by touch, mouse and keys.
+    impl->padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->padsStarted) Log::Line(std::string("No gamepads: ") + SDL_GetError());
     SetContextAttributes(options.openGlEs);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
-                                    std::max(options.height, 64), flags);
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 64), std::max(options.height, 64), flags);
     if (impl->window == nullptr) {
         error = "no window on " + driver + ": " + SDL_GetError();
         return nullptr;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (impl->context == nullptr) {
-        error = std::string(options.openGlEs ? "no OpenGL ES 3.0" : "no OpenGL 3.3") + " context on " +
-                driver + ": " + SDL_GetError();
+        error = std::string(options.openGlEs ? "no OpenGL ES 3.0" : "no OpenGL 3.3") +
+                " context on " + driver + ": " + SDL_GetError();
         return nullptr;
     }
     impl->fullscreen = options.fullscreen;
@@ -116,18 +157,25 @@ Vec2 Window::DrawableSize() const {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+        0) {
         impl_->fullscreen = fullscreen;
     }
 }
 
-bool Window::Fullscreen() const { return impl_->fullscreen; }
+bool Window::Fullscreen() const {
+    return impl_->fullscreen;
+}
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 bool Window::PollEvent(PlatformEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED && !impl_->OpenPad(e)) continue;
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) impl_->ClosePad(e.cdevice.which);
         if (impl_->translator.Translate(e, impl_->window, out)) return true;
     }
     return false;
@@ -141,7 +189,8 @@ const char* Window::DriverName() const {
 std::string Window::ContextDescription() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(version != nullptr ? version : "?") + " / " + (renderer != nullptr ? renderer : "?");
+    return std::string(version != nullptr ? version : "?") + " / " +
+           (renderer != nullptr ? renderer : "?");
 }
 
 }  // namespace fc

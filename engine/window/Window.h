@@ -13,7 +13,7 @@
 namespace fc {
 
 class Window {
-public:
+  public:
     // Opens the window and its context; nullptr with `error` filled when that
     // cannot be done (no display, no OpenGL). The video driver is always chosen
     // explicitly: "offscreen" for VideoMode::Offscreen, else SDL_VIDEODRIVER
@@ -31,12 +31,14 @@ public:
     bool Fullscreen() const;
     void Present();
     // The next translated platform event; false when none is waiting.
+    // Gamepads are opened when plugged in (or found at start) and closed
+    // when unplugged, on the way through.
     bool PollEvent(PlatformEvent& out);
     const char* DriverName() const;
     // "OpenGL version / renderer" of the context.
     std::string ContextDescription() const;
 
-private:
+  private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

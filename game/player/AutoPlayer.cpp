@@ -1,14 +1,6 @@
 #include "game/player/AutoPlayer.h"
 
-#include <limits>
-
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/enemies/BodyParts.h"
-#include "game/enemies/Kestrion_AIController.h"
-#include "game/enemies/Kestrion_DamageManager.h"
 #include "game/kit/KitCameraControl.h"
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
@@ -17,71 +9,6 @@
 #include "game/player/InputControl.h"
 
 namespace fc {
-
-namespace {
-
-// The point a shot must reach: the head collider's centre.
-Vec3 HeadPoint(const GameObject& head) {
-    const Collider* c = head.GetComponent<Collider>();
-    Vec3 local = c != nullptr ? c->center : Vec3{0.0f};
-    return head.transform.TransformPoint(local);
-}
-
-bool IsOwn(const GameObject& o, const KitPlayer& player) {
-    return o.tag == "Player" || o.transform.IsChildOf(player.GetTransform());
-}
-
-}  // namespace
-
-GameObject* AutoPlayer::HeadOf(const Kestrion_AIController& soldier) {
-    parts_.clear();
-    soldier.GetObject().GetComponentsInChildren(parts_);
-    for (Kestrion_DamageManager* part : parts_) {
-        if (part->bodyPart == BodyParts::Head) return &part->GetObject();
-    }
-    return nullptr;
-}
-
-GameObject* AutoPlayer::FindNearestHead(Vec3 from) {
-    soldiers_.clear();
-    GetWorld().FindAll(soldiers_);
-    GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (const Kestrion_AIController* s : soldiers_) {
-        if (s->life.isDead) continue;
-        // A commando still on the rope is left until it lands, except by the
-        // aggressive player, who shoots every soldier as soon as it appears.
-        bool falling = s->enemyType == Kestrion_AIController::Type::Commando &&
-                       (s->commandoState == Kestrion_AIController::CommandoState::Start ||
-                        s->commandoState == Kestrion_AIController::CommandoState::Fall);
-        if (falling && !fireOnTheMove) continue;
-        GameObject* head = HeadOf(*s);
-        if (head == nullptr) continue;
-        float d = glm::length(HeadPoint(*head) - from);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = head;
-        }
-    }
-    return best;
-}
-
-bool AutoPlayer::InSight(Vec3 from, const GameObject& head, const KitPlayer& player) {
-    const PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
-    if (physics == nullptr) return false;
-    Vec3 to = HeadPoint(head) - from;
-    float distance = glm::length(to);
-    if (distance < 1e-4f) return true;
-    hits_.clear();
-    physics->RaycastAll(from, to / distance, distance + 0.5f, kAllLayers, hits_);
-    // The shot skips the player's own colliders and stops at the first other one.
-    for (const RaycastHit& hit : hits_) {
-        const GameObject* o = hit.gameObject.Get();
-        if (o == nullptr || IsOwn(*o, player)) continue;
-        return o == &head;
-    }
-    return false;
-}
 
 void AutoPlayer::Release(InputControl& input) {
     // Lifting the finger never stands a crouched player up.
@@ -160,11 +87,7 @@ void AutoPlayer::OnLateUpdate() {
     if (player == nullptr || input == nullptr) return;
     KitWeaponInventory* inventory = player->PlayerWeaponsComponent.Get();
     KitWeapon* weapon = inventory != nullptr ? inventory->CurrentWeapon() : nullptr;
-    GameObject* cam = weapon != nullptr ? weapon->mainCamTransform.Get() : nullptr;
-    if (cam == nullptr) {
-        KitCameraControl* control = player->CameraControlComponent.Get();
-        cam = control != nullptr ? &control->GetObject() : nullptr;
-    }
+    GameObject* cam = EnemyHeadFinder::AimCamera(*player);
     if (cam == nullptr || player->IsDead()) {
         Release(*input);
         target = Handle<GameObject>();
@@ -173,13 +96,16 @@ void AutoPlayer::OnLateUpdate() {
     }
 
     Vec3 from = cam->transform.Position();
-    GameObject* head = FindNearestHead(from);
+    // A commando still on the rope is left until it lands, except by the
+    // aggressive player, who shoots every soldier as soon as it appears.
+    bool anyAlive = false;
+    GameObject* head = heads_.FindNearestHead(GetWorld(), from, fireOnTheMove, anyAlive);
     target = head != nullptr ? Handle<GameObject>(head) : Handle<GameObject>();
     targetVisible = false;
     if (head != nullptr) {
-        Vec3 to = HeadPoint(*head) - from;
+        Vec3 to = EnemyHeadFinder::HeadPoint(*head) - from;
         if (glm::length(to) > 1e-4f) cam->transform.SetRotation(LookRotation(glm::normalize(to)));
-        targetVisible = InSight(from, *head, *player);
+        targetVisible = heads_.InSight(GetWorld(), from, *head, *player);
     }
 
     if (weapon != nullptr && weapon->bulletsLeft == 0 && !weapon->IsReloading() &&

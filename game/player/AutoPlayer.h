@@ -28,21 +28,17 @@
 //   standUpWait    seconds between stand-up presses while crouched, 0.3
 //                  [Limit: > 0.2]
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/physics/RaycastHit.h"
+#include "game/player/EnemyHeadFinder.h"
 
 namespace fc {
 
 class InputControl;
 class KitPlayer;
 class KitWeapon;
-class Kestrion_AIController;
-class Kestrion_DamageManager;
 
 class AutoPlayer : public Component {
   public:
@@ -65,9 +61,6 @@ class AutoPlayer : public Component {
     void OnLateUpdate() override;
 
   private:
-    GameObject* FindNearestHead(Vec3 from);
-    GameObject* HeadOf(const Kestrion_AIController& soldier);
-    bool InSight(Vec3 from, const GameObject& head, const KitPlayer& player);
     void Trigger(InputControl& input, KitWeapon* weapon, bool wanted);
     void Release(InputControl& input);
     void Lean(InputControl& input, bool inSight);
@@ -76,10 +69,7 @@ class AutoPlayer : public Component {
     double nextStandUp_ = 0.0;
     float unseenTime_ = 0.0f;
     bool leanRight_ = true;
-    // Scratch lists, kept so a frame does not allocate.
-    std::vector<Kestrion_AIController*> soldiers_;
-    std::vector<Kestrion_DamageManager*> parts_;
-    std::vector<RaycastHit> hits_;
+    EnemyHeadFinder heads_;
 };
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,7 +38,7 @@ PlatformEvent Key(const char* name, bool down, bool repeat = false) {
 }
 
 class DispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::SetEcho(false); }
     void TearDown() override { Log::SetEcho(true); }
     InputState input_;
@@ -51,9 +53,12 @@ TEST_F(DispatcherTest, BackgroundPausesSteppingAndForegroundResumesIt) {
     MainLoop loop(world);
     dispatcher_.SetMainLoop(&loop);
     std::deque<std::vector<PlatformEvent>> script = {
-        {}, {}, {},
+        {},
+        {},
+        {},
         {Kind(PlatformEventKind::Background)},
-        {}, {},
+        {},
+        {},
         {Kind(PlatformEventKind::Foreground)},
         {},
     };
@@ -168,6 +173,111 @@ TEST_F(DispatcherTest, ResizeReachesInputAndHandler) {
     EXPECT_EQ(input_.windowSize, Vec2(1600, 900));
     EXPECT_EQ(seenDrawable, Vec2(3200, 1800));
     EXPECT_EQ(seenWindow, Vec2(1600, 900));
+}
+
+PlatformEvent Pad(PlatformEventKind kind, int32_t pad, const char* control = "", bool down = true,
+                  float value = 0.0f) {
+    PlatformEvent e = Kind(kind);
+    e.padId = pad;
+    e.padControl = control;
+    e.keyDown = down;
+    e.padValue = value;
+    return e;
+}
+PlatformEvent PadButton(int32_t pad, const char* button, bool down) {
+    return Pad(PlatformEventKind::PadButton, pad, button, down);
+}
+PlatformEvent PadAxis(int32_t pad, const char* axis, float value) {
+    return Pad(PlatformEventKind::PadAxis, pad, axis, true, value);
+}
+
+// Two pads plugged in drive one input: a button reads pressed when the first
+// pad presses it and released when the last lets go, an axis follows the pad
+// pushing it furthest, and unplugging a pad lets go of what it held. Each
+// step is one frame: its events, then what the game reads.
+TEST_F(DispatcherTest, PadsMergeIntoOneInputAndUnpluggingLetsGo) {
+    struct Step {
+        const char* what;
+        std::vector<PlatformEvent> events;
+        int pads;
+        bool aDown, aUp, aHeld;
+        float rightX;
+    };
+    using K = PlatformEventKind;
+    const Step steps[] = {
+        {"two pads plugged in",
+         {Pad(K::PadAdded, 1), Pad(K::PadAdded, 2)},
+         2,
+         false,
+         false,
+         false,
+         0.0f},
+        {"the same pad reported twice", {Pad(K::PadAdded, 2)}, 2, false, false, false, 0.0f},
+        {"first pad presses a", {PadButton(1, "a", true)}, 2, true, false, true, 0.0f},
+        {"second pad presses a too", {PadButton(2, "a", true)}, 2, false, false, true, 0.0f},
+        {"first pad lets go, second still holds",
+         {PadButton(1, "a", false)},
+         2,
+         false,
+         false,
+         true,
+         0.0f},
+        {"first pad's stick half right", {PadAxis(1, "rightx", 0.5f)}, 2, false, false, true, 0.5f},
+        {"second pad's stick further left",
+         {PadAxis(2, "rightx", -0.8f)},
+         2,
+         false,
+         false,
+         true,
+         -0.8f},
+        {"second pad unplugged", {Pad(K::PadRemoved, 2)}, 1, false, true, false, 0.5f},
+        {"a late release from the unplugged pad",
+         {PadButton(2, "a", false)},
+         1,
+         false,
+         false,
+         false,
+         0.5f},
+        {"press and release in one frame",
+         {PadButton(1, "a", true), PadButton(1, "a", false)},
+         1,
+         true,
+         true,
+         false,
+         0.5f},
+        {"last pad unplugged with the stick pushed",
+         {Pad(K::PadRemoved, 1)},
+         0,
+         false,
+         false,
+         false,
+         0.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        input_.BeginFrame();
+        for (const PlatformEvent& e : step.events) dispatcher_.Dispatch(e);
+        EXPECT_EQ(input_.padsConnected, step.pads);
+        EXPECT_EQ(input_.PadButtonDown("a"), step.aDown);
+        EXPECT_EQ(input_.PadButtonUp("a"), step.aUp);
+        EXPECT_EQ(input_.PadButtonHeld("a"), step.aHeld);
+        EXPECT_FLOAT_EQ(input_.PadAxis("rightx"), step.rightX);
+        EXPECT_FALSE(input_.KeyDown("a")) << "pad buttons are not keys";
+    }
+}
+
+// Axis values are held to -1..1 however they come in.
+TEST(InputStatePadTest, AxisValuesAreHeldToTheirRange) {
+    const float in[] = {2.0f, -7.0f, 0.25f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()};
+    const float want[] = {1.0f, -1.0f, 0.25f, 0.0f, 1.0f};
+    InputState input;
+    for (size_t i = 0; i < std::size(in); ++i) {
+        SCOPED_TRACE(i);
+        input.SetPadAxis("lefty", in[i]);
+        EXPECT_EQ(input.PadAxis("lefty"), want[i]);
+    }
+    EXPECT_EQ(input.PadAxis("leftx"), 0.0f) << "an axis never reported";
 }
 
 }  // namespace

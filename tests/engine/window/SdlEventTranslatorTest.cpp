@@ -1,7 +1,8 @@
 // SDL's events in, our platform events out, through the translator the
 // window polls with: quitting, background and foreground, resizing, the
 // mouse, fingers scaled to window pixels, and the key names the keyboard
-// map and the window's shortcuts look for. A window of SDL's dummy video
+// map and the window's shortcuts look for, and gamepads: plugged in and
+// out, their buttons by name and their axes past the dead zone. A window of SDL's dummy video
 // driver (no display, no OpenGL) stands in for the game's.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -63,6 +64,26 @@ SDL_Event KeyEvent(uint32_t type, SDL_Keycode key, bool repeat = false) {
     return e;
 }
 
+SDL_Event PadDevice(uint32_t type, int32_t which) {
+    SDL_Event e = Of(type);
+    e.cdevice.which = which;
+    return e;
+}
+SDL_Event PadButtonEvent(uint32_t type, uint8_t button, int32_t which = 0) {
+    SDL_Event e = Of(type);
+    e.cbutton.button = button;
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.cbutton.which = which;
+    return e;
+}
+SDL_Event PadAxisEvent(uint8_t axis, int16_t value, int32_t which = 0) {
+    SDL_Event e = Of(SDL_CONTROLLERAXISMOTION);
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    e.caxis.which = which;
+    return e;
+}
+
 PlatformEvent Kind(PlatformEventKind kind) {
     PlatformEvent e;
     e.kind = kind;
@@ -87,6 +108,31 @@ PlatformEvent Key(const char* name, bool down, bool repeat = false) {
     e.keyRepeat = repeat;
     return e;
 }
+
+PlatformEvent Pad(PlatformEventKind kind, int32_t id) {
+    PlatformEvent e = Kind(kind);
+    e.padId = id;
+    return e;
+}
+PlatformEvent PadButton(const char* name, bool down, int32_t id = 0) {
+    PlatformEvent e = Pad(PlatformEventKind::PadButton, id);
+    e.padControl = name;
+    e.keyDown = down;
+    return e;
+}
+PlatformEvent PadAxis(const char* name, float value, int32_t id = 0) {
+    PlatformEvent e = Pad(PlatformEventKind::PadAxis, id);
+    e.padControl = name;
+    e.padValue = value;
+    return e;
+}
+
+// Raw positions across the dead zones: the stick's edge at 0.24 of its
+// travel, the trigger's at 0.12.
+constexpr int16_t kHalfStick = 20000;  // 0.6104 of the travel: (0.6104 - 0.24) / 0.76
+constexpr float kHalfStickValue = (20000.0f / 32767.0f - 0.24f) / 0.76f;
+constexpr int16_t kHalfTrigger = 16384;  // 0.5 of the travel: (0.5 - 0.12) / 0.88
+constexpr float kHalfTriggerValue = (16384.0f / 32767.0f - 0.12f) / 0.88f;
 
 struct Case {
     const char* what;
@@ -143,6 +189,9 @@ TEST_P(SdlEventTranslatorTest, EventBecomesOursOrIsDropped) {
     EXPECT_EQ(out.keyRepeat, want.keyRepeat);
     EXPECT_EQ(out.size, want.size);
     EXPECT_EQ(out.drawableSize, want.drawableSize);
+    EXPECT_EQ(out.padId, want.padId);
+    EXPECT_STREQ(out.padControl, want.padControl);
+    EXPECT_NEAR(out.padValue, want.padValue, 1e-5f);
 }
 
 using K = PlatformEventKind;
@@ -198,7 +247,44 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"f11", KeyEvent(SDL_KEYDOWN, SDLK_F11), true, Key("f11", true)},
         Case{"left alt", KeyEvent(SDL_KEYDOWN, SDLK_LALT), true, Key("left alt", true)},
         Case{"right alt", KeyEvent(SDL_KEYUP, SDLK_RALT), true, Key("right alt", false)},
-        Case{"joystick axis", Of(SDL_JOYAXISMOTION), false, {}}),
+        Case{"joystick axis", Of(SDL_JOYAXISMOTION), false, {}},
+        // The window has opened the pad and put its instance id in.
+        Case{"pad plugged in", PadDevice(SDL_CONTROLLERDEVICEADDED, 4), true, Pad(K::PadAdded, 4)},
+        Case{"pad unplugged", PadDevice(SDL_CONTROLLERDEVICEREMOVED, 4), true,
+             Pad(K::PadRemoved, 4)},
+        Case{"pad remapped", PadDevice(SDL_CONTROLLERDEVICEREMAPPED, 4), false, {}},
+        Case{"pad a down", PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, 2),
+             true, PadButton("a", true, 2)},
+        Case{"pad a up", PadButtonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A, 2), true,
+             PadButton("a", false, 2)},
+        Case{"pad start", PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+             true, PadButton("start", true)},
+        Case{"pad d-pad left",
+             PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), true,
+             PadButton("dpleft", true)},
+        Case{"pad right shoulder",
+             PadButtonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), true,
+             PadButton("rightshoulder", false)},
+        Case{"pad button past the table", PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, 200), false, {}},
+        Case{"stick at rest, a little off", PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, 3000), true,
+             PadAxis("rightx", 0.0f)},
+        Case{"stick at the dead zone's edge", PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, -7864), true,
+             PadAxis("rightx", 0.0f)},
+        Case{"stick half right", PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, kHalfStick, 1), true,
+             PadAxis("rightx", kHalfStickValue, 1)},
+        Case{"stick half up", PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, -kHalfStick), true,
+             PadAxis("righty", -kHalfStickValue)},
+        Case{"stick full right", PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767), true,
+             PadAxis("leftx", 1.0f)},
+        Case{"stick full left, one step further", PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, -32768),
+             true, PadAxis("lefty", -1.0f)},
+        Case{"trigger resting", PadAxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 3000), true,
+             PadAxis("righttrigger", 0.0f)},
+        Case{"trigger half", PadAxisEvent(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kHalfTrigger), true,
+             PadAxis("lefttrigger", kHalfTriggerValue)},
+        Case{"trigger full", PadAxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), true,
+             PadAxis("righttrigger", 1.0f)},
+        Case{"axis past the table", PadAxisEvent(40, 32767), false, {}}),
     CaseName);
 
 // Every key the keyboard map reads comes out under the name it looks for.

@@ -4,35 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "PlayerFixture.h"
+#include "ControlsProbe.h"
 #include "game/player/KeyboardControls.h"
 
 namespace fc::test {
 namespace {
-
-// What the HUD calls leave behind, read after a frame.
-struct Controls {
-    Cover cover = Cover::None;
-    int point = 0;
-    bool fire = false, reload = false, zoom = false, crouch = false, grenade = false;
-    bool nextWeapon = false, previousWeapon = false;
-    GameType gameType = GameType::FPS;
-    bool thirdPerson = false;
-    bool operator==(const Controls&) const = default;
-};
-
-void PrintTo(const Controls& c, std::ostream* os) {
-    *os << "{cover " << static_cast<int>(c.cover) << ", point " << c.point << ", fire " << c.fire
-        << ", reload " << c.reload << ", zoom " << c.zoom << ", crouch " << c.crouch << ", grenade "
-        << c.grenade << ", next weapon " << c.nextWeapon << ", previous weapon " << c.previousWeapon
-        << ", game type " << static_cast<int>(c.gameType) << ", third person " << c.thirdPerson
-        << "}";
-}
-
-// Where the player is when the key goes down: standing at the start (the
-// crouch-free calls fire, grenade and sights act only there), settled in the
-// middle of the first cover, or leaned out to its right.
-enum class Start { Standing, InCover, LeanedRight };
 
 struct KeyCase {
     const char* key;
@@ -50,28 +26,14 @@ std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) {
     return std::string(info.param.key) + "_" + info.param.call;
 }
 
-class KeyboardControlsTest : public PlayerFixture, public ::testing::WithParamInterface<KeyCase> {
+class KeyboardControlsTest : public ControlsProbe<PlayerFixture>,
+                             public ::testing::WithParamInterface<KeyCase> {
   protected:
     KeyboardControlsTest() {
         input->FPSPlayerComponent = gc->FPSMAIN->GetComponent<KitPlayer>();
         // As the gameplay scene holds it: one object of its own.
         world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
         driver.StepFrames(1, kFrame);
-    }
-    void Reach(Start start) {
-        if (start == Start::Standing) return;
-        ArriveAtFirstPoint();
-        if (start == Start::LeanedRight) {
-            input->RightDestination();
-            ASSERT_GT(RunUntil([&] { return InCover(); }), 0.0) << "never settled leaning right";
-            ASSERT_EQ(input->currentCover, Cover::Right);
-        }
-    }
-    Controls Read() const {
-        return {input->currentCover, input->currentPoint,      input->fireHold,
-                input->reloadPress,  input->zoomHold,          input->crouchHold,
-                input->grenadeHold,  input->selectNextPress,   input->selectPrevPress,
-                gc->gameType,        camera->thirdPersonActive};
     }
     // One frame with the key going down (or up), as the window's event pump delivers it.
     void Key(const char* key, bool down) {
