@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the software OpenGL driver loaded for the rest of the test program.
+// Keeps the software OpenGL driver and the EGL libraries loaded for the rest
+// of the test program.
 // The driver is unloaded when the last context goes, and the leak checker
 // then reports the memory its static data held as lost; loading it once
 // more, never to be unloaded, keeps that memory reachable. Call it before
@@ -13,6 +14,10 @@ namespace fc::test {
 // there is none, so nothing can be unloaded behind the leak checker's back.
 inline bool PinSoftwareGlDriver() {
     static const bool pinned = [] {
+        // The EGL front ends are loaded and unloaded by SDL with the window.
+        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0"}) {
+            (void)dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+        }
         const char* paths[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
                                "/usr/lib/dri/swrast_dri.so"};

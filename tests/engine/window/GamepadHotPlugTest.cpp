@@ -3,6 +3,7 @@
 // through under their names, and unplugging it is reported too. SDL's
 // virtual gamepad stands in for a real one.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,15 @@
 
 namespace fc {
 namespace {
+
+// SDL's joystick layer loads the device library (udev) itself and unloads
+// it when the window closes; the leak checker then reports the library's
+// own context as lost. Loaded once more, never to be unloaded, it stays
+// reachable. Returns whether it was there to pin.
+bool PinDeviceLibrary() {
+    static const bool pinned = dlopen("libudev.so.1", RTLD_NOW | RTLD_NODELETE) != nullptr;
+    return pinned;
+}
 
 // Polls until an event of `kind` comes, or gives up after a bounded number of polls.
 bool PollFor(Window& window, PlatformEventKind kind, PlatformEvent& out) {
@@ -37,6 +47,7 @@ TEST(GamepadHotPlugTest, APadPluggedInIsOpenedAndItsControlsArrive) {
         }
     } reset;
     test::PinSoftwareGlDriver();
+    PinDeviceLibrary();
     // SDL drops pad input while no window has the focus, and the offscreen
     // window never gets it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
