@@ -39,6 +39,8 @@ void BuildSoundController(World& world) {
 
 void BuildStartupScene(World& world, const std::string& nextScene) {
     BuildSoundController(world);
+    // TODO(ads): the ad manager with its adapter to the local ad service, a
+    // local clock and the platform code; until then no ad is requested.
     world.CreateObject("Startup").AddComponent<StartupLoader>().nextScene = nextScene;
 }
 
