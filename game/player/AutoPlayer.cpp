@@ -81,13 +81,12 @@ bool AutoPlayer::Travelling(const InputControl& input) {
 }
 
 void AutoPlayer::OnLateUpdate() {
-    GameController* gc = GameController::Instance();
-    KitPlayer* player = gc != nullptr ? gc->fpsPlayer.Get() : nullptr;
-    InputControl* input = gc != nullptr ? gc->inputControl.Get() : nullptr;
+    const ScriptedPlayerView view = EnemyHeadFinder::FindPlayer();
+    KitPlayer* player = view.player;
+    InputControl* input = view.input;
     if (player == nullptr || input == nullptr) return;
-    KitWeaponInventory* inventory = player->PlayerWeaponsComponent.Get();
-    KitWeapon* weapon = inventory != nullptr ? inventory->CurrentWeapon() : nullptr;
-    GameObject* cam = EnemyHeadFinder::AimCamera(*player);
+    KitWeapon* weapon = view.weapon;
+    GameObject* cam = view.camera;
     if (cam == nullptr || player->IsDead()) {
         Release(*input);
         target = Handle<GameObject>();

@@ -13,6 +13,8 @@
 #include "game/kit/KitPlayer.h"
 #include "game/kit/KitWeapon.h"
 #include "game/kit/KitWeaponInventory.h"
+#include "game/mission/GameController.h"
+#include "game/player/InputControl.h"
 
 namespace fc {
 
@@ -23,6 +25,19 @@ bool IsOwn(const GameObject& o, const KitPlayer& player) {
 }
 
 }  // namespace
+
+ScriptedPlayerView EnemyHeadFinder::FindPlayer() {
+    ScriptedPlayerView view;
+    GameController* gc = GameController::Instance();
+    if (gc == nullptr) return view;
+    view.player = gc->fpsPlayer.Get();
+    view.input = gc->inputControl.Get();
+    if (view.player == nullptr) return view;
+    KitWeaponInventory* inventory = view.player->PlayerWeaponsComponent.Get();
+    view.weapon = inventory != nullptr ? inventory->CurrentWeapon() : nullptr;
+    view.camera = AimCamera(*view.player);
+    return view;
+}
 
 GameObject* EnemyHeadFinder::AimCamera(const KitPlayer& player) {
     KitWeaponInventory* inventory = player.PlayerWeaponsComponent.Get();

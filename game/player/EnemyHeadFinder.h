@@ -11,13 +11,27 @@
 
 namespace fc {
 
+class InputControl;
 class KitPlayer;
+class KitWeapon;
 class Kestrion_AIController;
 class Kestrion_DamageManager;
 class World;
 
+// What a scripted player plays with this frame, found through the mission's
+// registry; `player` and `input` are null outside a mission, `weapon` and
+// `camera` may be null.
+struct ScriptedPlayerView {
+    KitPlayer* player = nullptr;
+    InputControl* input = nullptr;
+    KitWeapon* weapon = nullptr;
+    GameObject* camera = nullptr;
+};
+
 class EnemyHeadFinder {
   public:
+    // The player, its input, current weapon and aim camera of the current mission.
+    static ScriptedPlayerView FindPlayer();
     // The point a shot must reach: the head collider's centre (world).
     static Vec3 HeadPoint(const GameObject& head);
     // The camera the player's shots start from: the current weapon's, else

@@ -198,13 +198,12 @@ void TouchAutoPlayer::OnLateUpdate() {
     tappedThisFrame_ = false;
     if (ui_ == nullptr) return;
     if (windowInput != nullptr) input_.windowSize = windowInput->windowSize;
-    GameController* gc = GameController::Instance();
-    KitPlayer* player = gc != nullptr ? gc->fpsPlayer.Get() : nullptr;
-    InputControl* input = gc != nullptr ? gc->inputControl.Get() : nullptr;
+    const ScriptedPlayerView view = EnemyHeadFinder::FindPlayer();
+    KitPlayer* player = view.player;
+    InputControl* input = view.input;
     if (player == nullptr || input == nullptr) return;
-    KitWeaponInventory* inventory = player->PlayerWeaponsComponent.Get();
-    KitWeapon* weapon = inventory != nullptr ? inventory->CurrentWeapon() : nullptr;
-    GameObject* cam = EnemyHeadFinder::AimCamera(*player);
+    KitWeapon* weapon = view.weapon;
+    GameObject* cam = view.camera;
     if (cam == nullptr || player->IsDead() || GetTime().timeScale <= 0.0f) {
         LiftAll();
         target = Handle<GameObject>();
