@@ -22,7 +22,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "game/mission/GameController.h"

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/window/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/window/Window.h"
 
 namespace fc {

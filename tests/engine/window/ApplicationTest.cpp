@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/window/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "tests/support/OpenGlRequirement.h"

@@ -1,4 +1,4 @@
-#include "engine/window/Application.h"
+#include "engine/platform/Application.h"
 
 #include <SDL.h>
 

@@ -16,9 +16,11 @@
 
 namespace fc {
 
-// The platform code, one value per platform.
+// The platform code, one value per platform. Codes 0 and 7 are the desktop
+// development runs, where a rewarded video pays without an ad; no build of
+// ours is one, so an unknown platform is kept off them.
 enum class PlatformCode : int {
-    Unknown = 0,
+    Unknown = -1,
     LinuxDesktop = 1,
     WindowsDesktop = 2,
     MacDesktop = 3,
