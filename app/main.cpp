@@ -16,13 +16,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/UserDataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/platform/Application.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "game/mission/GameController.h"
@@ -82,6 +82,9 @@ void SetUpScenes(fc::World& world, const fc::AppOptions& options,
     fc::GameStartOptions start;
     start.systems = systems;
     start.levelFile = options.levelFile;
+    // A mission, a level or a scripted player asked for: straight into it, past the menu.
+    start.startInMission = options.mission > 0 || !options.levelFile.empty() ||
+                           options.autoplay != fc::AutoplayMode::Off;
     fc::StartGame(world, start);
 }
 

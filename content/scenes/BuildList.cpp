@@ -5,7 +5,7 @@
 #include "content/scenes/EnvironmentDesert.h"
 #include "content/scenes/EnvironmentSnow.h"
 #include "content/scenes/GameplayScene.h"
-#include "content/scenes/MenuStandIn.h"
+#include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartupScene.h"
 #include "engine/core/World.h"
 
@@ -30,8 +30,7 @@ std::vector<SceneDef> MakeBuildList(const std::string& levelFile,
     }
     list.push_back({"EnvironmentDesert", BuildEnvironmentDesert});
     list.push_back({"EnvironmentSnow", BuildEnvironmentSnow});
-    // TODO(menu): the main menu and its screens; for now a stand-in with PLAY.
-    list.push_back({kMainMenuSceneName, BuildMenuStandIn});
+    list.push_back({kMainMenuSceneName, BuildMainMenuScene});
     return list;
 }
 

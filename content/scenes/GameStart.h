@@ -20,10 +20,10 @@ struct GameStartOptions {
     // 1 goes straight to the gameplay scene. [Limit: 0..4]
     int firstScene = 0;
     // The first start-up scene goes on to the gameplay scene, as the mission
-    // selection would start the stored mission; false: to the main menu.
-    // Later start-ups (home from a result or pause screen) go to the menu.
-    // TODO(menu): false once the main menu can start a mission.
-    bool startInMission = true;
+    // selection would start the stored mission (a run asked to play a
+    // mission); false: to the main menu. Later start-ups (home from a result
+    // or pause screen) go to the menu.
+    bool startInMission = false;
 };
 
 // Adds what is missing of the game systems, sets the build list and asks

@@ -1,5 +1,6 @@
 #include "content/scenes/GameSystems.h"
 
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
@@ -19,6 +20,7 @@ void AddGameSystems(World& world, const GameSystemsOptions& options) {
         audio.output = options.audio;
         world.AddSystem<AudioSystem>(world, audio);
     }
+    AdService::Of(world);
 }
 
 }  // namespace fc

@@ -1,7 +1,8 @@
 #pragma once
 // The engine services every game world runs with: physics, navigation,
-// audio and input. The app adds the window, renderer and interface on top
-// when it has a display; tests and headless runs use these alone.
+// audio, input and the local ad service. The app adds the window, renderer
+// and interface on top when it has a display; tests and headless runs use
+// these alone.
 
 #include "engine/audio/AudioSettings.h"
 

@@ -1,10 +1,9 @@
 #include "content/scenes/GameplayScreens.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
-#include "content/ui/IconPainter.h"
+#include "content/ui/ScreenIcons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList2D.h"
@@ -30,7 +29,6 @@ constexpr Vec2 kButtonSize{320.0f, 150.0f};
 constexpr float kTitleSize = 96.0f;
 constexpr float kLabelSize = 52.0f;
 constexpr float kFigureSize = 80.0f;
-constexpr int kIconPixels = 128;
 
 constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Vec4 kPanelColor{0.09f, 0.11f, 0.13f, 0.94f};
@@ -42,88 +40,8 @@ constexpr Vec4 kCashGreen{0.45f, 0.85f, 0.40f, 1.0f};
 constexpr Vec4 kEmptyStar{0.30f, 0.32f, 0.35f, 1.0f};
 constexpr Vec4 kFailRed{0.95f, 0.35f, 0.30f, 1.0f};
 
-// White icons on clear ground (tinted by their images), painted once per
-// process: pictures are shared read-only.
-constexpr Vec4 kInk{1.0f};
-
-std::shared_ptr<const Image> PaintStar() {
-    IconPainter p(kIconPixels, kIconPixels);
-    constexpr float kPi = 3.14159265f;
-    auto point = [](float radius, float degrees) {
-        const float a = degrees * kPi / 180.0f;
-        return Vec2(0.5f + radius * std::cos(a), 0.53f - radius * std::sin(a));
-    };
-    // Twice over, so the seams between the triangles close.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < 5; ++i) {
-            const float tip = 90.0f + 72.0f * static_cast<float>(i);
-            p.Triangle(point(0.48f, tip), point(0.2f, tip - 36.0f), point(0.2f, tip + 36.0f), kInk);
-            p.Triangle({0.5f, 0.53f}, point(0.2f, tip - 36.0f), point(0.2f, tip + 36.0f), kInk);
-        }
-    }
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintCoin() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Ring({0.5f, 0.5f}, 0.4f, 0.09f, kInk);
-    p.Disc({0.5f, 0.5f}, 0.24f, kInk);
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintBanknote() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Box({0.04f, 0.24f}, {0.96f, 0.3f}, kInk);
-    p.Box({0.04f, 0.7f}, {0.96f, 0.76f}, kInk);
-    p.Box({0.04f, 0.24f}, {0.1f, 0.76f}, kInk);
-    p.Box({0.9f, 0.24f}, {0.96f, 0.76f}, kInk);
-    p.Disc({0.5f, 0.5f}, 0.13f, kInk);
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintRestart() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Arc({0.5f, 0.52f}, 0.3f, 0.1f, 110.0f, 400.0f, kInk);
-    p.Triangle({0.6f, 0.04f}, {0.92f, 0.2f}, {0.62f, 0.4f}, kInk);
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintHome() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Triangle({0.04f, 0.5f}, {0.5f, 0.06f}, {0.96f, 0.5f}, kInk);
-    // The walls beside the door, and the lintel over it.
-    p.Box({0.2f, 0.48f}, {0.41f, 0.94f}, kInk);
-    p.Box({0.59f, 0.48f}, {0.8f, 0.94f}, kInk);
-    p.Box({0.2f, 0.48f}, {0.8f, 0.64f}, kInk);
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintPlay() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Triangle({0.2f, 0.08f}, {0.92f, 0.5f}, {0.2f, 0.92f}, kInk);
-    return p.Finish();
-}
-
-std::shared_ptr<const Image> PaintNext() {
-    IconPainter p(kIconPixels, kIconPixels);
-    p.Triangle({0.04f, 0.12f}, {0.5f, 0.5f}, {0.04f, 0.88f}, kInk);
-    p.Triangle({0.48f, 0.12f}, {0.96f, 0.5f}, {0.48f, 0.88f}, kInk);
-    return p.Finish();
-}
-
-struct ScreenIcons {
-    std::shared_ptr<const Image> star = PaintStar();
-    std::shared_ptr<const Image> coin = PaintCoin();
-    std::shared_ptr<const Image> note = PaintBanknote();
-    std::shared_ptr<const Image> restart = PaintRestart();
-    std::shared_ptr<const Image> home = PaintHome();
-    std::shared_ptr<const Image> play = PaintPlay();
-    std::shared_ptr<const Image> next = PaintNext();
-};
-
 const ScreenIcons& Icons() {
-    static const ScreenIcons icons;
-    return icons;
+    return ScreenIconImages();
 }
 
 RectTransform& Element(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size,
@@ -280,6 +198,8 @@ MissionFailed& BuildFailedScreen(World& world, Transform& canvas) {
     return screen;
 }
 
+}  // namespace
+
 Loading& BuildLoadingScreen(World& world, Transform& canvas) {
     GameObject& root = ScreenRoot(world, "LoadingScreen", canvas);
     root.GetComponent<UiImage>()->color = {0.05f, 0.06f, 0.07f, 1.0f};  // hides the scene behind
@@ -301,8 +221,6 @@ Loading& BuildLoadingScreen(World& world, Transform& canvas) {
                                   {0.0f, -120.0f}, Loading::PercentText(0.0f), kFigureSize);
     return loading;
 }
-
-}  // namespace
 
 void BuildGameplayScreens(World& world, GameObject& canvas, UIController& ui) {
     // Child order is drawing order: the loading screen goes last, over a

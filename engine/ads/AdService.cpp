@@ -108,6 +108,7 @@ struct AdService::Impl {
     BannerPosition bannerPosition = BannerPosition::BottomCenter;
     std::string bannerLoaded;
     Handle<GameObject> banner;
+    ShowObserver showObserver;
 
     // A listener's whole object, so that Forget finds it through any interface.
     template <class T>
@@ -181,6 +182,7 @@ void AdService::Impl::OpenScreen(const std::string& placement, AdShowListener* l
     } else {
         BuildInterstitial(root);
     }
+    if (showObserver) showObserver(placement);
     if (listener != nullptr) {
         Later(0.0, listener, [listener, placement](bool tell) {
             if (tell) listener->OnShowStart(placement);
@@ -374,6 +376,10 @@ void AdService::Show(const std::string& placement, AdShowListener* listener) {
 
 void AdService::Show(const std::string& placement) {
     Show(placement, nullptr);
+}
+
+void AdService::SetShowObserver(ShowObserver observer) {
+    impl_->showObserver = std::move(observer);
 }
 
 void AdService::SetBannerPosition(BannerPosition position) {

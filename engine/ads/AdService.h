@@ -101,6 +101,12 @@ class AdService : public WorldSystem {
         }
     }
 
+    // Told of every ad screen that opens, with its placement, inside the Show
+    // that opens it (failed shows open none); for counters and tests. Empty:
+    // nobody is told.
+    using ShowObserver = std::function<void(const std::string& placement)>;
+    void SetShowObserver(ShowObserver observer);
+
     // --- the screen, for players' pointers and tests ---
     bool IsShowing() const;
     const std::string& ShowingPlacement() const;  // empty when none

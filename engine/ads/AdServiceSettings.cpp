@@ -13,7 +13,7 @@ bool Inside(float value, float low, float high) {
 
 }  // namespace
 
-std::string AdServiceSettings::Check() const {
+const char* AdServiceSettings::FieldOutOfRange() const {
     struct Field {
         const char* name;
         float value, low, high;
@@ -28,11 +28,15 @@ std::string AdServiceSettings::Check() const {
         {"rewardedSkipAfter", rewardedSkipAfter, 0.0f, 600.0f},
     };
     for (const Field& f : fields) {
-        if (!Inside(f.value, f.low, f.high)) {
-            return std::string("ad service settings: ") + f.name + " out of range";
-        }
+        if (!Inside(f.value, f.low, f.high)) return f.name;
     }
-    return {};
+    return nullptr;
+}
+
+std::string AdServiceSettings::Check() const {
+    const char* field = FieldOutOfRange();
+    if (field == nullptr) return {};
+    return std::string("ad service settings: ") + field + " out of range";
 }
 
 }  // namespace fc

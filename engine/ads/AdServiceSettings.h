@@ -32,6 +32,8 @@ struct AdServiceSettings {
     // Empty when every field is inside its limits (NaN is outside), else one
     // line naming the first field that is not.
     std::string Check() const;
+    // The name of the first field outside its limits, or null when none is.
+    const char* FieldOutOfRange() const;
 };
 
 }  // namespace fc

@@ -16,4 +16,9 @@ bool LocalDateTime::IsValidDate() const {
     return ymd.ok();
 }
 
+LocalDateTime LocalDateTime::From(const LocalCalendar& calendar) {
+    return LocalDateTime{calendar.year, calendar.month,  calendar.day,
+                         calendar.hour, calendar.minute, calendar.second};
+}
+
 }  // namespace fc

@@ -5,6 +5,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "engine/core/LocalCalendar.h"
+
 namespace fc {
 
 struct LocalDateTime {
@@ -19,6 +21,9 @@ struct LocalDateTime {
 
     // True when year-month-day names a day of the proleptic Gregorian calendar.
     bool IsValidDate() const;
+
+    // The same date and time, field by field.
+    static LocalDateTime From(const LocalCalendar& calendar);
 };
 
 }  // namespace fc

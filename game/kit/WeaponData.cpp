@@ -1,5 +1,6 @@
 #include "game/kit/WeaponData.h"
 
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -14,15 +15,15 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, kWeaponSlotCount> kSlotNames{
-    "None", "Knife", "M1911", "ShotGun", "MP5", "Ak47", "M4",
-    "Sniper", "RocketLauncher", "Grenade", "Bow", "Katana", "Shield", "FlashLight"};
+    "None",   "Knife",          "M1911",   "ShotGun", "MP5",    "Ak47",   "M4",
+    "Sniper", "RocketLauncher", "Grenade", "Bow",     "Katana", "Shield", "FlashLight"};
 
 constexpr int kFirstRequiredSlot = 2;
 constexpr int kLastRequiredSlot = 8;
 
 // Reads the fields of one entry, collecting every problem with its path.
 class EntryReader {
-public:
+  public:
     EntryReader(const Json& entry, std::string where, std::vector<std::string>& errors)
         : entry_(entry), where_(std::move(where)), errors_(errors) {}
 
@@ -46,8 +47,8 @@ public:
         }
         out = static_cast<float>(d);
     }
-    void Bool(const char* field, bool& out) {
-        const Json* v = Field(field, false);
+    void Bool(const char* field, bool& out, bool optional = false) {
+        const Json* v = Field(field, optional);
         if (v == nullptr) return;
         if (!v->is_boolean()) return Fail(field, "must be true or false");
         out = v->get<bool>();
@@ -56,7 +57,7 @@ public:
         errors_.push_back(where_ + "." + field + ": " + problem);
     }
 
-private:
+  private:
     const Json* Field(const char* field, bool optional) {
         auto it = entry_.find(field);
         if (it == entry_.end()) {
@@ -86,15 +87,69 @@ std::optional<WeaponType> SlotOfName(const std::string& name) {
     return std::nullopt;
 }
 
+// The slot an entry names, whether or not the rest of it is sound.
+std::optional<WeaponType> NamedSlot(const Json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    auto name = entry.find("name");
+    if (name == entry.end() || !name->is_string()) return std::nullopt;
+    return SlotOfName(name->get<std::string>());
+}
+
+// The store sells exactly the slots every file must have.
+bool IsStoreSlot(WeaponType slot) {
+    const int n = static_cast<int>(slot);
+    return n >= kFirstRequiredSlot && n <= kLastRequiredSlot;
+}
+
+struct Entry {
+    WeaponStats stats;
+    std::optional<WeaponStoreCard> card;  // set for the store's slots
+};
+
+// The entry's "store" section into `out.card`, problems reported under `label`.
+void ReadStoreCard(const Json& entry, const std::string& label, Entry& out,
+                   std::vector<std::string>& errors) {
+    auto store = entry.find("store");
+    const bool sold = IsStoreSlot(out.stats.slot);
+    if (store == entry.end()) {
+        if (sold) errors.push_back(label + ".store: missing");
+        return;
+    }
+    if (!sold) {
+        errors.push_back(label + ".store: only the slots M1911 to RocketLauncher are sold");
+        return;
+    }
+    if (!store->is_object()) {
+        errors.push_back(label + ".store: must be an object");
+        return;
+    }
+    WeaponStoreCard c;
+    c.name = out.stats.name;
+    c.slot = out.stats.slot;
+    EntryReader r(*store, label + ".store", errors);
+    r.Int("price", c.price, 0, kMaxStorePrice);
+    r.Int("goldPrice", c.goldPrice, 0, kMaxStorePrice);
+    r.Int("damage", c.damage, 0, kMaxStoreStat);
+    r.Int("fireRate", c.fireRate, 0, kMaxStoreStat);
+    r.Int("accuracy", c.accuracy, 0, kMaxStoreStat);
+    r.Int("ammo", c.ammo, 0, kMaxStoreStat);
+    r.Int("zoom", c.zoom, 0, kMaxStoreStat);
+    r.Int("range", c.range, 0, kMaxStoreStat);
+    r.Bool("ownedFromStart", c.ownedFromStart, true);
+    out.card = std::move(c);
+}
+
 // One entry; nothing when it has a problem (already reported).
-std::optional<WeaponStats> ReadEntry(const Json& entry, const std::string& where,
-                                     std::vector<std::string>& errors) {
+std::optional<Entry> ReadEntry(const Json& entry, const std::string& where,
+                               std::vector<std::string>& errors) {
     if (!entry.is_object()) {
         errors.push_back(where + ": must be an object");
         return std::nullopt;
     }
     size_t before = errors.size();
-    WeaponStats s;
+    Entry e;
+    WeaponStats& s = e.stats;
+    bool named = false;
     auto name = entry.find("name");
     std::string label = where;
     if (name == entry.end()) {
@@ -106,6 +161,7 @@ std::optional<WeaponStats> ReadEntry(const Json& entry, const std::string& where
         label = where + " (" + s.name + ")";
         if (auto slot = SlotOfName(s.name)) {
             s.slot = *slot;
+            named = true;
         } else {
             errors.push_back(label + ".name: '" + s.name + "' is not a weapon slot name");
         }
@@ -121,8 +177,9 @@ std::optional<WeaponStats> ReadEntry(const Json& entry, const std::string& where
     r.Number("spread", s.spread, 0.0f, 45.0f);
     r.Number("sightsZoom", s.sightsZoom, 1.0f, 20.0f);
     r.Int("pellets", s.pellets, 1, 32, true);
+    if (named) ReadStoreCard(entry, label, e, errors);
     if (errors.size() != before) return std::nullopt;
-    return s;
+    return e;
 }
 
 }  // namespace
@@ -149,19 +206,29 @@ std::optional<WeaponData> WeaponData::Parse(std::string_view text, const std::st
         return std::nullopt;
     }
     WeaponData data;
+    std::array<std::optional<WeaponStoreCard>, kWeaponSlotCount> cards{};
+    // A faulty entry is reported for its fault, not once more as a missing slot.
+    std::array<bool, kWeaponSlotCount> named{};
     for (size_t i = 0; i < list->size(); ++i) {
         std::string where = fileName + ": weapons[" + std::to_string(i) + "]";
-        std::optional<WeaponStats> s = ReadEntry((*list)[i], where, errors);
-        if (!s) continue;
-        auto& slot = data.bySlot[static_cast<size_t>(s->slot)];
-        if (slot) {
-            errors.push_back(where + " (" + s->name + ").name: a second entry for this slot");
+        if (auto slot = NamedSlot((*list)[i])) named[static_cast<size_t>(*slot)] = true;
+        std::optional<Entry> e = ReadEntry((*list)[i], where, errors);
+        if (!e) continue;
+        const auto n = static_cast<size_t>(e->stats.slot);
+        if (data.bySlot[n]) {
+            errors.push_back(where + " (" + e->stats.name + ").name: a second entry for this slot");
             continue;
         }
-        slot = std::move(*s);
+        data.bySlot[n] = std::move(e->stats);
+        cards[n] = std::move(e->card);
     }
     for (int n = kFirstRequiredSlot; n <= kLastRequiredSlot; ++n) {
-        if (data.bySlot[static_cast<size_t>(n)]) continue;
+        const auto i = static_cast<size_t>(n);
+        if (data.bySlot[i]) {
+            if (cards[i]) data.store.push_back(*cards[i]);
+            continue;
+        }
+        if (named[i]) continue;
         errors.push_back(fileName + ": weapons: no entry for " +
                          std::string(SlotName(static_cast<WeaponType>(n))));
     }
@@ -192,8 +259,19 @@ WeaponData WeaponData::Defaults() {
         {"RocketLauncher", WeaponType::RocketLauncher, 200, 0.5f, false, 1, 6, 3.0f, 300.0f, 0.5f,
          1.5f, 1},
     };
+    // name, slot, cash, gold, damage, fire rate, accuracy, ammo, zoom, range, owned
+    const WeaponStoreCard cards[] = {
+        {"M1911", WeaponType::M1911, 0, 0, 30, 45, 55, 25, 10, 20, true},
+        {"ShotGun", WeaponType::ShotGun, 1500, 25, 70, 25, 30, 20, 10, 15, false},
+        {"MP5", WeaponType::MP5, 3000, 40, 40, 85, 50, 70, 20, 35, false},
+        {"Ak47", WeaponType::Ak47, 5000, 60, 60, 70, 45, 70, 25, 55, false},
+        {"M4", WeaponType::M4, 8000, 90, 55, 80, 70, 80, 35, 60, false},
+        {"Sniper", WeaponType::Sniper, 12000, 130, 95, 10, 95, 15, 100, 100, false},
+        {"RocketLauncher", WeaponType::RocketLauncher, 20000, 200, 100, 5, 40, 5, 30, 75, false},
+    };
     WeaponData data;
     for (const WeaponStats& s : table) data.bySlot[static_cast<size_t>(s.slot)] = s;
+    data.store.assign(std::begin(cards), std::end(cards));
     return data;
 }
 

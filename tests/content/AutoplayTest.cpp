@@ -39,7 +39,7 @@ class AutoplayTest : public ::testing::Test {
     explicit AutoplayTest(uint32_t seed = 5489u) : world(seed) {
         Log::SetEcho(false);
         world.MakeCurrent();
-        StartGame(world);
+        StartGame(world, {.startInMission = true});
     }
     // Runs until the gameplay scene is up, then puts the scripted player on
     // the player's object.

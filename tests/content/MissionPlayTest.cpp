@@ -27,7 +27,7 @@ class MissionPlayTest : public ::testing::Test {
   protected:
     MissionPlayTest() {
         Log::SetEcho(false);
-        StartGame(world);
+        StartGame(world, {.startInMission = true});
     }
     World world;
 };
@@ -103,7 +103,7 @@ double RunDigest(uint32_t seed, double seconds) {
     World world(seed);
     world.MakeCurrent();
     HeadlessDriver driver(world);
-    StartGame(world);
+    StartGame(world, {.startInMission = true});
     driver.RunSeconds(seconds, kFrame);
     double digest = 0.0;
     double k = 1.0;

@@ -494,5 +494,33 @@ TEST_F(AdServiceTest, SettingsOutsideTheirLimitsAreRefused) {
     EXPECT_TRUE(AdServiceSettings{}.Check().empty());
 }
 
+TEST_F(AdServiceTest, ShowObserverHearsEveryScreenThatOpensAndNoFailedShow) {
+    Settle();
+    std::vector<std::string> opened;
+    ads.SetShowObserver([&opened](const std::string& p) { opened.push_back(p); });
+    Show("Interstitial_Android");  // not loaded: fails, opens nothing
+    Run(kFrame);
+    EXPECT_EQ(Last(), "show failed Interstitial_Android NOT_READY");
+    rec.events.clear();
+    LoadNow("Interstitial_Android");
+    LoadNow("Rewarded_Android");
+    Show("Interstitial_Android");
+    EXPECT_EQ(opened, std::vector<std::string>{"Interstitial_Android"}) << "told inside the show";
+    Show("Rewarded_Android");  // another ad is showing: fails
+    Run(4.0f);
+    ASSERT_NE(ads.CloseButton(), nullptr);
+    ads.CloseButton()->onClick.Invoke();
+    Run(kFrame);
+    Show("Rewarded_Android");
+    EXPECT_EQ(opened, (std::vector<std::string>{"Interstitial_Android", "Rewarded_Android"}));
+    ads.SetShowObserver(nullptr);
+    Run(20.0f);
+    rec.events.clear();
+    LoadNow("Interstitial_Android");
+    Show("Interstitial_Android");
+    EXPECT_EQ(opened.size(), 2u) << "an empty observer hears nothing";
+    Run(kFrame);
+}
+
 }  // namespace
 }  // namespace fc::test

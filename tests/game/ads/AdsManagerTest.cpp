@@ -9,8 +9,10 @@
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/TestAds.h"
 
 namespace fc::test {
 namespace {
@@ -323,6 +325,11 @@ TEST_F(AdsManagerTest, RequestsWithNoAdaptersDoNothing) {
     EXPECT_TRUE(m.rewardedQueue.empty());
 }
 
+// The engine's codes of our desktop build and of a platform it does not know:
+// neither is a development run, so rewarded videos go through the queue.
+constexpr int kLinux = static_cast<int>(PlatformCode::LinuxDesktop);
+constexpr int kUnknown = static_cast<int>(PlatformCode::Unknown);
+
 struct RewardedCase {
     const char* name;
     std::optional<int> platform;
@@ -351,8 +358,10 @@ TEST_P(AdsRewardedTest, ShowRewardedPaysOnlyForAWatchedVideo) {
 INSTANTIATE_TEST_SUITE_P(
     Platforms, AdsRewardedTest,
     ::testing::Values(
-        RewardedCase{"LinuxEmpty", 1, false, {"A.RequestRewarded", "notAvailable"}, 0},
-        RewardedCase{"LinuxQueued", 1, true, {"A.ShowRewarded"}, 0},
+        RewardedCase{"LinuxEmpty", kLinux, false, {"A.RequestRewarded", "notAvailable"}, 0},
+        RewardedCase{"LinuxQueued", kLinux, true, {"A.ShowRewarded"}, 0},
+        RewardedCase{"UnknownEmpty", kUnknown, false, {"A.RequestRewarded", "notAvailable"}, 0},
+        RewardedCase{"UnknownQueued", kUnknown, true, {"A.ShowRewarded"}, 0},
         RewardedCase{"UnsetEmpty", std::nullopt, false, {"A.RequestRewarded", "notAvailable"}, 0},
         RewardedCase{"PhoneQueued", 11, true, {"A.ShowRewarded"}, 0},
         RewardedCase{"DevelopmentZero", 0, false, {"completed"}, 0},
@@ -459,6 +468,78 @@ TEST_F(AdsManagerTest, OneManagerSurvivesLoadsAndACopyRemovesItself) {
     EXPECT_EQ(AdsManager::Instance(), first);
     StartUp();
     EXPECT_TRUE(calls.empty()) << "the removed copy's routines ended with it";
+}
+
+struct TestAdsCase {
+    const char* name;
+    void (TestAds::*button)();
+    std::vector<std::string> calls;
+};
+
+class TestAdsTest : public AdsManagerTest, public ::testing::WithParamInterface<TestAdsCase> {};
+
+// A banner, a rectangle, an interstitial and a rewarded video all ready.
+TEST_P(TestAdsTest, EachButtonCallsItsManagerOperation) {
+    const TestAdsCase& c = GetParam();
+    AdsManager& m = Make();
+    OtherAds& rect = Adapter<OtherAds>("R");
+    m.rectangleImplement = &rect;
+    TestAds& panel = world.CreateObject("TestAds").AddComponent<TestAds>();
+    StartUp();
+    m.BannerLoaded(own);
+    m.InterstitialLoaded(own);
+    m.RewardedLoaded(own);
+    calls.clear();
+    (panel.*c.button)();
+    EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, TestAdsTest,
+    ::testing::Values(
+        TestAdsCase{"ShowBanner", &TestAds::Button_ShowBanner, {"R.HideRectangle", "A.ShowBanner"}},
+        TestAdsCase{"HideBanner", &TestAds::Button_HideBanner, {"A.HideBanner"}},
+        TestAdsCase{
+            "ShowRectangle", &TestAds::Button_ShowRectangle, {"A.HideBanner", "R.ShowRectangle"}},
+        TestAdsCase{"HideRectangel", &TestAds::Button_HideRectangel, {"R.HideRectangle"}},
+        TestAdsCase{"ShowInterstitial", &TestAds::Button_ShowInterstitial, {"A.ShowInterstitial"}},
+        TestAdsCase{"ShowCorvoInterstitial",
+                    &TestAds::Button_ShowCorvoInterstitial,
+                    {"A.ShowInterstitial"}},
+        TestAdsCase{"ShowRewarded", &TestAds::Button_ShowRewarded, {"A.ShowRewarded"}}),
+    [](const ::testing::TestParamInfo<TestAdsCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AdsManagerTest, TestAdsRewardedButtonPassesOneDoNothingCompletion) {
+    AdsManager& m = Make();
+    m.platformCode = kLinux;
+    TestAds& panel = world.CreateObject("TestAds").AddComponent<TestAds>();
+    StartUp();
+    own->rewRequested = false;
+    panel.Button_ShowRewarded();  // nothing queued: a request, no not-available callback
+    EXPECT_TRUE(m.onRewardedCompleted) << "a completion callback, even with nothing to show";
+    EXPECT_FALSE(m.onRewardedNotAvailable);
+    m.RewardedLoaded(own);
+    panel.Button_ShowRewarded();
+    ASSERT_TRUE(m.onRewardedCompleted);
+    m.RewardedCompleted(own);  // runs and clears it, harmlessly
+    EXPECT_FALSE(m.onRewardedCompleted);
+    panel.Button_ShowRewarded();
+    EXPECT_TRUE(m.onRewardedCompleted) << "the kept callback is handed over again";
+}
+
+TEST(TestAdsWithoutManagerTest, ButtonsDoNothing) {
+    Log::SetEcho(false);
+    World world;
+    HeadlessDriver driver{world};
+    TestAds& panel = world.CreateObject("TestAds").AddComponent<TestAds>();
+    driver.StepFrames(2);
+    ASSERT_EQ(AdsManager::Instance(), nullptr);
+    for (void (TestAds::*button)() :
+         {&TestAds::Button_ShowBanner, &TestAds::Button_HideBanner, &TestAds::Button_ShowRectangle,
+          &TestAds::Button_HideRectangel, &TestAds::Button_ShowInterstitial,
+          &TestAds::Button_ShowCorvoInterstitial, &TestAds::Button_ShowRewarded}) {
+        (panel.*button)();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/CorvoAdsImplementation.h"
@@ -123,6 +124,103 @@ TEST_F(CorvoAdsTest, SecondInterstitialRequestBeforeShowDoesNothing) {
     EXPECT_EQ(requests, 1u);
     EXPECT_TRUE(adapter->IsInterstitialRequested());
     EXPECT_FALSE(adapter->IsInterstitialLoaded());
+}
+
+struct CompletionCase {
+    const char* name;
+    const char* placement;  // as the service reports it
+    AdShowCompletion state;
+    int paid;
+    bool nextInterstitial;  // the finish step asked for the next interstitial
+};
+
+// A show completion as the service reports it, whatever its state, runs the
+// finish step as *finished*: the rewarded placement pays, every other
+// placement counts as an interstitial and asks for the next one.
+TEST_F(CorvoAdsTest, ShowCompletionFinishesAsFinishedByPlacement) {
+    const CompletionCase cases[] = {
+        {"rewarded watched", "Rewarded_Android", AdShowCompletion::Completed, 1, false},
+        {"rewarded skipped", "Rewarded_Android", AdShowCompletion::Skipped, 1, false},
+        {"interstitial closed", "Interstitial_Android", AdShowCompletion::Completed, 0, true},
+        {"interstitial skipped", "Interstitial_Android", AdShowCompletion::Skipped, 0, true},
+        {"other placement", "Banner_Android", AdShowCompletion::Completed, 0, true},
+    };
+    StartUp({});
+    for (const CompletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->interstitialQueue.clear();
+        adapter->interstitialRequested = true;  // as after the start-up request
+        int paid = 0;
+        manager->onRewardedCompleted = [&paid] { ++paid; };
+        LogCapture log;
+        adapter->OnShowComplete(c.placement, c.state);
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(log.CountLine("LOG - Corvo - Interstitial Requested"),
+                  c.nextInterstitial ? 1u : 0u);
+        EXPECT_EQ(manager->interstitialQueue.size(), c.nextInterstitial ? 1u : 0u)
+            << "the new request queues the adapter at once";
+        EXPECT_EQ(adapter->IsInterstitialRequested(), c.nextInterstitial);
+        EXPECT_FALSE(adapter->IsRewardedLoaded());
+        manager->onRewardedCompleted = nullptr;
+        Seconds(1.0f);  // the rewarded reload lands
+    }
+}
+
+TEST_F(CorvoAdsTest, SkippedVideoOnScreenPaysOnceAndLoadsTheNext) {
+    AdServiceSettings s;
+    s.rewardedSkipAfter = 1.0f;
+    StartUp(s);
+    ASSERT_EQ(manager->rewardedQueue.size(), 1u);
+    int paid = 0;
+    manager->ShowRewarded([&paid] { ++paid; }, nullptr);
+    Seconds(1.1f);
+    ASSERT_NE(Service().SkipButton(), nullptr);
+    Service().SkipButton()->onClick.Invoke();
+    Seconds(0.1f);
+    EXPECT_EQ(paid, 1);
+    Seconds(1.0f);
+    EXPECT_EQ(paid, 1) << "paid once";
+    EXPECT_TRUE(adapter->IsRewardedLoaded()) << "the next video was asked for and loaded";
+    EXPECT_EQ(manager->rewardedQueue.size(), 1u);
+}
+
+struct BannerCase {
+    const char* name;
+    bool adsOn;
+};
+
+TEST_F(CorvoAdsTest, BannerDestroyHidesAndShowShowsAgainOnlyWithAdsOn) {
+    for (const BannerCase c : {BannerCase{"ads on", true}, BannerCase{"ads off", false}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.MakeCurrent();  // the adapter finds the manager through Instance
+        HeadlessDriver d{w};
+        GameObject& o = w.CreateObject("Ads");
+        CorvoAdsImplementation& a = o.AddComponent<CorvoAdsImplementation>();
+        a.ANDROIDID = "game";
+        AdsManager& m = o.AddComponent<AdsManager>();
+        m.localClock = [] { return LocalDateTime{2026, 6, 15, 12, 0, 0}; };
+        if (!c.adsOn) w.Prefs().WriteInt("showAdspf", 0);
+        LogCapture log;
+        d.StepFrames(150, kFrame);  // started, initialized, start-up requests made and answered
+        AdService& service = AdService::Of(w);
+        m.ShowBanner();
+        a.RequestBanner();
+        d.StepFrames(50, kFrame);
+        m.ShowBanner();
+        EXPECT_EQ(service.IsBannerVisible(), c.adsOn);
+        EXPECT_EQ(log.CountLine("LOG Corvo - Banner Requested"), c.adsOn ? 1u : 0u);
+        EXPECT_EQ(a.IsBannerLoaded(), c.adsOn) << "ads off: the flags are untouched";
+        EXPECT_FALSE(a.IsBannerRequested());
+        EXPECT_EQ(m.bannerReadyImplement.Get() != nullptr, c.adsOn);
+        if (!c.adsOn) continue;
+        m.DestroyBanner();
+        EXPECT_FALSE(service.IsBannerVisible());
+        m.ShowBanner();
+        EXPECT_TRUE(service.IsBannerVisible()) << "a destroyed banner shows again";
+        m.HideBanner();
+        EXPECT_FALSE(service.IsBannerVisible());
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class TouchPlayTest : public ::testing::Test {
         Log::SetEcho(false);
         world.MakeCurrent();
         world.Prefs().WriteInt(prefkeys::kCurrentMission, 1);
-        StartGame(world);
+        StartGame(world, {.startInMission = true});
         ui = &world.AddSystem<UiSystem>();
     }
     TouchAutoPlayer* StartTouchPlayer() {
