@@ -5,6 +5,7 @@
 
 #include "content/audio/GameSounds.h"
 #include "content/scenes/MoreGamesPanel.h"
+#include "content/scenes/TestAdsPanel.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdServiceConfig.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/CorvoAdsImplementation.h"
+#include "game/ads/TestAds.h"
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/menu/Kestrian_Splash.h"
 
@@ -77,6 +79,8 @@ void BuildAdsManager(World& world) {
     manager.days = kFirstAdsDay.day;
     manager.localClock = LocalNow;
     manager.platformCode = static_cast<int>(Application::Platform());
+    // The developer's test panel stays over every scene, as the manager does.
+    if (config.testPanel) world.KeepAcrossLoads(BuildTestAdsPanel(world).GetObject());
 }
 
 // The game's title on a dark ground, over everything but the ads.

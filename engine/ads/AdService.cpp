@@ -92,6 +92,8 @@ struct AdService::Impl {
         Handle<Button> ad, close, skip;
         Handle<Text> countdown;
         Handle<UiImage> progress;
+        // The game's time scale to give back when the ad closes.
+        float heldTimeScale = 1.0f;
     };
 
     explicit Impl(World& w) : world(w) {}
@@ -134,6 +136,7 @@ struct AdService::Impl {
     void OpenScreen(const std::string& placement, AdShowListener* listener);
     void BuildInterstitial(GameObject& root);
     void BuildRewarded(GameObject& root);
+    void HoldGameTime();
     void StepScreen(float dt);
     void CloseScreen(AdShowCompletion state);
     void Click();
@@ -174,6 +177,9 @@ void AdService::Impl::OpenScreen(const std::string& placement, AdShowListener* l
     screen.placement = placement;
     screen.listener = listener;
     screen.rewarded = IsRewardedName(placement);
+    // A game already standing still (pause or result screen) stays so after.
+    screen.heldTimeScale = world.GetTime().timeScale;
+    HoldGameTime();
     GameObject& root = Panel(world, CanvasObject(), "Ad", kBackdrop);
     root.GetComponent<RectTransform>()->Stretch();
     screen.root = root;
@@ -224,8 +230,20 @@ void AdService::Impl::BuildRewarded(GameObject& root) {
     screen.skip = skip;
 }
 
+// A full-window ad takes the phone's foreground: the game under it stands
+// still, as it would in the background, so no soldier fires at a player who
+// cannot see. A scale set while the ad shows (a scene that starts under it)
+// is the one given back.
+void AdService::Impl::HoldGameTime() {
+    const float scale = world.GetTime().timeScale;
+    if (scale == 0.0f) return;
+    screen.heldTimeScale = scale;
+    world.SetTimeScale(0.0f);
+}
+
 void AdService::Impl::StepScreen(float dt) {
     if (!screen.root || screen.finished) return;
+    HoldGameTime();
     screen.elapsed += dt;
     if (!screen.rewarded) {
         if (screen.elapsed >= settings.interstitialCloseDelay)
@@ -251,6 +269,7 @@ void AdService::Impl::CloseScreen(AdShowCompletion state) {
     if (!screen.root || screen.finished) return;
     screen.finished = true;
     world.Destroy(*screen.root);
+    world.SetTimeScale(screen.heldTimeScale);
     AdShowListener* listener = screen.listener;
     const std::string placement = screen.placement;
     screen = Screen{};

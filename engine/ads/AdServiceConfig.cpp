@@ -66,13 +66,16 @@ std::string ReadFloat(const Json& value, float AdServiceSettings::*field, AdServ
     return {};
 }
 
+std::string ReadSwitch(const Json& value, bool& out) {
+    if (!value.is_boolean()) return "must be true or false";
+    out = value.get<bool>();
+    return {};
+}
+
 std::string ReadKey(const std::string& key, const Json& value, AdServiceConfig& c) {
     if (key == "gameId") return ReadGameId(value, c);
-    if (key == "testMode") {
-        if (!value.is_boolean()) return "must be true or false";
-        c.testMode = value.get<bool>();
-        return {};
-    }
+    if (key == "testMode") return ReadSwitch(value, c.testMode);
+    if (key == "testPanel") return ReadSwitch(value, c.testPanel);
     if (key == "seed") return ReadSeed(value, c);
     for (const FloatKey& f : kFloatKeys) {
         if (key == f.name) return ReadFloat(value, f.field, c);

@@ -5,6 +5,8 @@
 // A JSON object; every key may be left out (its value stays as given):
 //   "gameId"     text, 1..kMaxGameIdLength printable ASCII characters
 //   "testMode"   true or false
+//   "testPanel"  true or false: the developer's ad test panel shows over
+//                every screen (off unless the file turns it on)
 //   "fillRate", "loadDelay", "initializationDelay", "showFailureRate",
 //   "interstitialCloseDelay", "rewardedLength", "rewardedSkipAfter"
 //                numbers inside the limits of AdServiceSettings
@@ -24,6 +26,7 @@ struct AdServiceConfig {
 
     std::string gameId;
     bool testMode = true;
+    bool testPanel = false;
     AdServiceSettings settings;
 };
 

@@ -28,7 +28,7 @@ TEST_F(AdServiceConfigTest, ReadsEveryKeyAndKeepsTheOnesLeftOut) {
     c.gameId = "built-in";
     c.settings.rewardedLength = 20.0f;
     std::vector<std::string> errors;
-    ASSERT_TRUE(LoadAdServiceConfig(Write(R"({"gameId": "4518226", "testMode": false,
+    ASSERT_TRUE(LoadAdServiceConfig(Write(R"({"gameId": "4518226", "testMode": false, "testPanel": true,
         "fillRate": 0.25, "loadDelay": 0, "initializationDelay": 60, "showFailureRate": 1,
         "interstitialCloseDelay": 1.5, "rewardedSkipAfter": 2, "seed": 4294967295})"),
                                     c, errors))
@@ -36,6 +36,7 @@ TEST_F(AdServiceConfigTest, ReadsEveryKeyAndKeepsTheOnesLeftOut) {
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(c.gameId, "4518226");
     EXPECT_FALSE(c.testMode);
+    EXPECT_TRUE(c.testPanel);
     EXPECT_FLOAT_EQ(c.settings.fillRate, 0.25f);
     EXPECT_FLOAT_EQ(c.settings.loadDelay, 0.0f);
     EXPECT_FLOAT_EQ(c.settings.initializationDelay, 60.0f);
@@ -48,6 +49,7 @@ TEST_F(AdServiceConfigTest, ReadsEveryKeyAndKeepsTheOnesLeftOut) {
     AdServiceConfig empty;
     ASSERT_TRUE(LoadAdServiceConfig(Write("{}"), empty, errors));
     EXPECT_TRUE(empty.testMode) << "test mode is on unless the file turns it off";
+    EXPECT_FALSE(empty.testPanel) << "the test panel is off unless the file turns it on";
 }
 
 struct BadCase {
@@ -69,6 +71,7 @@ TEST_F(AdServiceConfigTest, EveryFaultIsOneLineNamingFileAndField) {
         {"ZeroLength", R"({"rewardedLength": 0})", "rewardedLength"},
         {"NumberAsText", R"({"fillRate": "1"})", "fillRate"},
         {"TestModeAsNumber", R"({"testMode": 1})", "testMode"},
+        {"TestPanelAsText", R"({"testPanel": "yes"})", "testPanel"},
         {"EmptyGameId", R"({"gameId": ""})", "gameId"},
         {"LongGameId", R"({"gameId": ")" + longId + R"("})", "gameId"},
         {"ControlInGameId", R"({"gameId": "ab\ncd"})", "gameId"},

@@ -282,6 +282,47 @@ TEST_F(AdServiceTest, RewardedSkipRuleAndCompletion) {
     }
 }
 
+// A full-window ad holds the game still under it and gives back the scale
+// the game had, or set while it showed (a scene starting under the ad); a
+// paused game stays paused after it.
+TEST_F(AdServiceTest, GameTimeStandsStillWhileAnAdShows) {
+    struct Case {
+        const char* name;
+        float before;     // the game's scale when the ad opens
+        float setDuring;  // < 0: nothing sets one during the ad
+        float after;
+    };
+    const Case cases[] = {
+        {"running game", 1.0f, -1.0f, 1.0f},
+        {"slowed game", 0.5f, -1.0f, 0.5f},
+        {"paused game stays paused", 0.0f, -1.0f, 0.0f},
+        {"a scale set under the ad is the one given back", 1.0f, 0.75f, 0.75f},
+    };
+    AdServiceSettings s;
+    s.interstitialCloseDelay = 0.5f;
+    Settle(s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetTimeScale(c.before);
+        LoadNow("Interstitial_Android");
+        const double gameTime = world.GetTime().gameTime;
+        Show("Interstitial_Android");
+        if (c.setDuring >= 0.0f) {
+            Run(0.1f);
+            world.SetTimeScale(c.setDuring);
+        }
+        Run(1.0f);
+        // A scale set after the service's step runs at most the next frame.
+        EXPECT_LE(world.GetTime().gameTime - gameTime, kFrame + 1e-6)
+            << "game time ran under the ad";
+        ASSERT_NE(ads.CloseButton(), nullptr);
+        ads.CloseButton()->onClick.Invoke();
+        EXPECT_EQ(world.GetTime().timeScale, c.after);
+        Run(2 * kFrame);
+        rec.events.clear();
+    }
+}
+
 TEST_F(AdServiceTest, RewardedWithoutSkipWhenSkipTimeReachesLength) {
     AdServiceSettings s;
     s.rewardedLength = 3.0f;
