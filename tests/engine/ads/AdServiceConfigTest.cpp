@@ -28,10 +28,11 @@ TEST_F(AdServiceConfigTest, ReadsEveryKeyAndKeepsTheOnesLeftOut) {
     c.gameId = "built-in";
     c.settings.rewardedLength = 20.0f;
     std::vector<std::string> errors;
-    ASSERT_TRUE(LoadAdServiceConfig(Write(R"({"gameId": "4518226", "testMode": false, "testPanel": true,
+    ASSERT_TRUE(
+        LoadAdServiceConfig(Write(R"({"gameId": "4518226", "testMode": false, "testPanel": true,
         "fillRate": 0.25, "loadDelay": 0, "initializationDelay": 60, "showFailureRate": 1,
         "interstitialCloseDelay": 1.5, "rewardedSkipAfter": 2, "seed": 4294967295})"),
-                                    c, errors))
+                            c, errors))
         << errors.front();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(c.gameId, "4518226");
