@@ -4,6 +4,7 @@
 
 #include "content/scenes/GameplayScreens.h"
 #include "content/ui/HudIcons.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +21,7 @@ namespace fc {
 
 namespace {
 
-// Corners and centre of the canvas, as anchors.
-const Vec2 kBottomLeft{0.0f, 0.0f};
-const Vec2 kBottomRight{1.0f, 0.0f};
-const Vec2 kTopLeft{0.0f, 1.0f};
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kCentre{0.5f, 0.5f};
+using namespace screen;
 
 // Button sizes, reference units: 120 units are 9 mm on a 6-inch phone held
 // sideways, the least a thumb hits without looking.
@@ -34,20 +30,13 @@ constexpr float kLargeSize = 200.0f;
 constexpr float kButtonSize = 160.0f;
 constexpr float kSmallSize = 130.0f;
 
-const Vec4 kPanel{0.0f, 0.0f, 0.0f, 0.4f};
-const Vec4 kLabel{1.0f, 1.0f, 1.0f, 1.0f};
+// The HUD's plates are lighter than a dialog's dim: the fight shows through.
+const Vec4 kPanel = WithAlpha(kDim, 0.4f);
 
 // An element of `size` whose centre sits `offset` from `anchor` of its parent.
 GameObject& Element(World& world, const std::string& name, Transform& parent, Vec2 anchor,
                     Vec2 size, Vec2 offset) {
-    GameObject& o = world.CreateObject(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = anchor;
-    rt.anchorMax = anchor;
-    rt.pivot = Vec2(0.5f);
-    rt.sizeDelta = size;
-    rt.anchoredPosition = offset;
-    return o;
+    return AddCentred(world, name, parent, anchor, size, offset).GetObject();
 }
 
 UiImage& Picture(GameObject& o, HudIcon icon, bool catchesPointers) {
@@ -76,7 +65,7 @@ Text& Label(World& world, const std::string& name, Transform& parent, Vec2 ancho
     Text& text = o.AddComponent<Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
-    text.color = kLabel;
+    text.color = kWhite;
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ui/ScreenIcons.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList2D.h"
@@ -30,47 +31,15 @@ constexpr float kTitleSize = 96.0f;
 constexpr float kLabelSize = 52.0f;
 constexpr float kFigureSize = 80.0f;
 
-constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Vec4 kPanelColor{0.09f, 0.11f, 0.13f, 0.94f};
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 1.0f};
-constexpr Vec4 kGreenButton{0.16f, 0.50f, 0.24f, 1.0f};
-constexpr Vec4 kWhite{1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
-constexpr Vec4 kCashGreen{0.45f, 0.85f, 0.40f, 1.0f};
+using namespace screen;
+
+// The game's palette; a dialog's plate is nearly opaque.
+const Vec4 kPlateColor = WithAlpha(kPanelColor, 0.94f);
 constexpr Vec4 kEmptyStar{0.30f, 0.32f, 0.35f, 1.0f};
 constexpr Vec4 kFailRed{0.95f, 0.35f, 0.30f, 1.0f};
 
 const ScreenIcons& Icons() {
     return ScreenIconImages();
-}
-
-RectTransform& Element(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size,
-                       Vec2 position = Vec2(0.0f)) {
-    GameObject& o = world.CreateObject(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetFixed(anchor, size, position);
-    return rt;
-}
-
-Text& AddText(World& world, const char* name, Transform& parent, Vec2 size, Vec2 position,
-              const std::string& text, float fontSize, Vec4 color = kWhite) {
-    RectTransform& rt = Element(world, name, parent, {0.5f, 0.5f}, size, position);
-    Text& t = rt.GetObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
-UiImage& AddIcon(World& world, const char* name, Transform& parent, Vec2 size, Vec2 position,
-                 const std::shared_ptr<const Image>& sprite, Vec4 color) {
-    UiImage& image = Element(world, name, parent, {0.5f, 0.5f}, size, position)
-                         .GetObject()
-                         .AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
 }
 
 // A screen's root: inactive before any component goes on it, so nothing
@@ -85,8 +54,8 @@ GameObject& ScreenRoot(World& world, const char* name, Transform& canvas) {
 }
 
 Transform& Panel(World& world, GameObject& root, const char* title, Vec4 titleColor) {
-    RectTransform& panel = Element(world, "Panel", root.transform, {0.5f, 0.5f}, kPanelSize);
-    panel.GetObject().AddComponent<UiImage>().color = kPanelColor;
+    RectTransform& panel = AddElement(world, "Panel", root.transform, kCentre, kPanelSize);
+    panel.GetObject().AddComponent<UiImage>().color = kPlateColor;
     AddText(world, "Title", panel.GetObject().transform, {kPanelSize.x, 120.0f},
             {0.0f, kPanelSize.y * 0.5f - 90.0f}, title, kTitleSize, titleColor);
     return panel.GetObject().transform;
@@ -97,13 +66,13 @@ template <class Screen, class Click>
 void AddButton(World& world, Transform& parent, const char* name, Vec2 position,
                const std::shared_ptr<const Image>& icon, const char* caption, Vec4 plate,
                Screen& screen, Click click) {
-    RectTransform& rt = Element(world, name, parent, {0.5f, 0.5f}, kButtonSize, position);
+    RectTransform& rt = AddElement(world, name, parent, kCentre, kButtonSize, position);
     GameObject& o = rt.GetObject();
     o.AddComponent<UiImage>().color = plate;
     Button& button = o.AddComponent<Button>();
     button.onClick.AddListener(screen, [&screen, click] { (screen.*click)(); });
-    AddIcon(world, "Icon", o.transform, {84.0f, 84.0f}, {-kButtonSize.x * 0.5f + 62.0f, 0.0f}, icon,
-            kWhite);
+    AddPicture(world, "Icon", o.transform, {84.0f, 84.0f}, {-kButtonSize.x * 0.5f + 62.0f, 0.0f},
+               icon, kWhite);
     AddText(world, "Caption", o.transform, {kButtonSize.x - 110.0f, kButtonSize.y}, {50.0f, 0.0f},
             caption, kLabelSize);
 }
@@ -116,18 +85,18 @@ Paused& BuildPauseScreen(World& world, Transform& canvas) {
     AddText(world, "SensitivityCaption", panel, {900.0f, 70.0f}, {0.0f, 150.0f}, "AIM SENSITIVITY",
             kLabelSize);
     RectTransform& track =
-        Element(world, "SensitivitySlider", panel, {0.5f, 0.5f}, {800.0f, 120.0f}, {0.0f, 40.0f});
+        AddElement(world, "SensitivitySlider", panel, kCentre, {800.0f, 120.0f}, {0.0f, 40.0f});
     // The bar is the pressable area; the groove and fill are thinner
     // children so the whole 120 units of height take a finger.
     track.GetObject().AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.0f};
     RectTransform& groove =
-        Element(world, "Groove", track.GetObject().transform, {0.5f, 0.5f}, {800.0f, 28.0f});
+        AddElement(world, "Groove", track.GetObject().transform, kCentre, {800.0f, 28.0f});
     groove.GetObject().AddComponent<UiImage>().color = {0.25f, 0.27f, 0.30f, 1.0f};
     GameObject& fill = world.CreateObject("Fill", &groove.GetObject().transform);
     fill.AddComponent<RectTransform>().Stretch();
     fill.AddComponent<UiImage>().color = kGold;
     RectTransform& handle =
-        Element(world, "Handle", track.GetObject().transform, {0.5f, 0.5f}, {70.0f, 100.0f});
+        AddElement(world, "Handle", track.GetObject().transform, kCentre, {70.0f, 100.0f});
     handle.GetObject().AddComponent<UiImage>().color = kWhite;
     Slider& slider = track.GetObject().AddComponent<Slider>();
     // Down to a tenth: a slider at its very end would leave the aim dead.
@@ -151,7 +120,7 @@ Paused& BuildPauseScreen(World& world, Transform& canvas) {
 // One line of a reward: icon, then the figure written by the reward step.
 Text& RewardLine(World& world, Transform& panel, const char* name, float y,
                  const std::shared_ptr<const Image>& icon, Vec4 color) {
-    AddIcon(world, "Icon", panel, {100.0f, 100.0f}, {-170.0f, y}, icon, color);
+    AddPicture(world, "Icon", panel, {100.0f, 100.0f}, {-170.0f, y}, icon, color);
     Text& figure =
         AddText(world, name, panel, {360.0f, 110.0f}, {90.0f, y}, "0", kFigureSize, color);
     figure.alignment = TextAlignment::MiddleLeft;
@@ -166,8 +135,8 @@ MissionCompleted& BuildCompleteScreen(World& world, Transform& canvas) {
     // Three grey stars always, and a gold one over each earned.
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{static_cast<float>(i - 1) * 180.0f, 130.0f + (i == 1 ? 30.0f : 0.0f)};
-        AddIcon(world, "StarSlot", panel, {160.0f, 160.0f}, at, Icons().star, kEmptyStar);
-        UiImage& star = AddIcon(world, "Star", panel, {160.0f, 160.0f}, at, Icons().star, kGold);
+        AddPicture(world, "StarSlot", panel, {160.0f, 160.0f}, at, Icons().star, kEmptyStar);
+        UiImage& star = AddPicture(world, "Star", panel, {160.0f, 160.0f}, at, Icons().star, kGold);
         star.GetObject().SetActive(false);
         screen.stars.emplace_back(star);
     }
@@ -206,8 +175,8 @@ Loading& BuildLoadingScreen(World& world, Transform& canvas) {
     Loading& loading = root.AddComponent<Loading>();
     AddText(world, "Title", root.transform, {1200.0f, 120.0f}, {0.0f, 120.0f}, "LOADING",
             kTitleSize);
-    RectTransform& back = Element(world, "LoadingBarBack", root.transform, {0.5f, 0.5f},
-                                  {1000.0f, 60.0f}, {0, -20.0f});
+    RectTransform& back =
+        AddElement(world, "LoadingBarBack", root.transform, kCentre, {1000.0f, 60.0f}, {0, -20.0f});
     back.GetObject().AddComponent<UiImage>().color = {0.22f, 0.24f, 0.27f, 1.0f};
     GameObject& barObject = world.CreateObject("LoadingBar", &back.GetObject().transform);
     barObject.AddComponent<RectTransform>().Stretch(6.0f, 6.0f, 6.0f, 6.0f);

@@ -12,6 +12,7 @@
 #include "content/scenes/StartupScene.h"
 #include "content/scenes/WeaponsStoreScreen.h"
 #include "content/ui/ScreenIcons.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -36,14 +37,7 @@ static_assert(std::string_view(MainMenuController::kGameplayScene) == kGameplayS
 
 namespace {
 
-// Anchors on the canvas.
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTopLeft{0.0f, 1.0f};
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kLeft{0.0f, 0.5f};
-const Vec2 kRight{1.0f, 0.5f};
-const Vec2 kBottom{0.5f, 0.0f};
+using namespace screen;
 
 // Canvas units at the 1920 x 1080 reference; every button is at least 120
 // tall, what a thumb hits on a small phone.
@@ -59,17 +53,10 @@ constexpr float kLabelSize = 52.0f;
 constexpr float kCaptionSize = 30.0f;
 
 // The palette of the gameplay screens; panels let the 3D scene show through.
-constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Vec4 kPanelColor{0.09f, 0.11f, 0.13f, 0.78f};
-constexpr Vec4 kDialogColor{0.09f, 0.11f, 0.13f, 0.96f};  // a dialog's plate: nothing shows through
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 0.95f};
-constexpr Vec4 kGreenButton{0.16f, 0.50f, 0.24f, 1.0f};
-constexpr Vec4 kGoldButton{0.55f, 0.40f, 0.08f, 1.0f};
-constexpr Vec4 kRedButton{0.62f, 0.18f, 0.16f, 1.0f};
-constexpr Vec4 kWhite{1.0f};
-constexpr Vec4 kGrey{0.8f, 0.8f, 0.8f, 1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
-constexpr Vec4 kCashGreen{0.45f, 0.85f, 0.40f, 1.0f};
+// The game's palette; the plates let the 3D scene show through, a dialog's
+// plate lets nothing through.
+const Vec4 kPlateColor = WithAlpha(kPanelColor, 0.78f);
+const Vec4 kDialogColor = WithAlpha(kPanelColor, 0.96f);
 
 // The publisher account whose privacy policy the menu's button opens.
 constexpr PolicyUI::Accounts kPublisherAccount = PolicyUI::Accounts::Account1;
@@ -93,35 +80,22 @@ class MenuBalanceBar : public Component {
     }
 };
 
-// An element of `size` whose centre sits `position` from `anchor` of its parent.
+// Elements whose centre sits `position` from `anchor` of their parent.
 RectTransform& Element(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size,
                        Vec2 position = Vec2(0.0f)) {
-    GameObject& o = world.CreateObject(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetFixed(anchor, size, position);
-    rt.pivot = Vec2(0.5f);
-    return rt;
+    return AddCentred(world, name, parent, anchor, size, position);
 }
 
 Text& AddText(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size,
               Vec2 position, const std::string& text, float fontSize, Vec4 color = kWhite,
               TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text& t = Element(world, name, parent, anchor, size, position).GetObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = alignment;
-    return t;
+    return screen::AddText(Element(world, name, parent, anchor, size, position), text, fontSize,
+                           color, alignment);
 }
 
 UiImage& AddIcon(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size,
                  Vec2 position, const std::shared_ptr<const Image>& sprite, Vec4 color = kWhite) {
-    UiImage& image =
-        Element(world, name, parent, anchor, size, position).GetObject().AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
+    return AddPicture(Element(world, name, parent, anchor, size, position), sprite, color);
 }
 
 // A plate that lets presses through: the ground of a group of buttons.
@@ -129,7 +103,7 @@ Transform& AddPanel(World& world, const char* name, Transform& parent, Vec2 anch
                     Vec2 position) {
     RectTransform& rt = Element(world, name, parent, anchor, size, position);
     UiImage& plate = rt.GetObject().AddComponent<UiImage>();
-    plate.color = kPanelColor;
+    plate.color = kPlateColor;
     plate.raycastTarget = false;
     return rt.GetObject().transform;
 }
@@ -298,7 +272,7 @@ void BuildMainButtons(World& world, Transform& home, MainMenuController& menu) {
     MainMenuController* m = &menu;
     const ScreenIcons& icons = ScreenIconImages();
     Transform& panel =
-        AddPanel(world, "MainButtons", home, kLeft, kSidePanel, {320.0f, kSidePanelY});
+        AddPanel(world, "MainButtons", home, kLeftEdge, kSidePanel, {320.0f, kSidePanelY});
     WideButton(world, panel, "PlayButton", kCentre, {0.0f, 225.0f}, icons.play, "PLAY",
                kGreenButton, menu, [m] { m->OnNewGameButtonClick(); });
     WideButton(world, panel, "MissionsButton", kCentre, {0.0f, 75.0f}, icons.target, "MISSIONS",
@@ -320,21 +294,21 @@ void BuildBottomRow(World& world, Transform& home, MainMenuController& menu,
     MainMenuController* m = &menu;
     const ScreenIcons& icons = ScreenIconImages();
     const float y = 105.0f;
-    TileButton(world, home, "SettingsButton", kBottom, {-420.0f, y}, icons.gear, "SETTINGS",
+    TileButton(world, home, "SettingsButton", kBottomEdge, {-420.0f, y}, icons.gear, "SETTINGS",
                kButtonColor, menu, [m] { m->OpenMenuPanel(); });
-    TileButton(world, home, "RateUsButton", kBottom, {-210.0f, y}, icons.star, "RATE US",
+    TileButton(world, home, "RateUsButton", kBottomEdge, {-210.0f, y}, icons.star, "RATE US",
                kButtonColor, menu, [m] { m->OnRateUsButtonClick(); });
-    TileButton(world, home, "MoreGamesButton", kBottom, {0.0f, y}, icons.grid, "MORE GAMES",
+    TileButton(world, home, "MoreGamesButton", kBottomEdge, {0.0f, y}, icons.grid, "MORE GAMES",
                kButtonColor, menu, [m] { m->OnMoreGameClick(); });
     RectTransform& privacy =
-        Element(world, "PrivacyPolicyButton", home, kBottom, kTileButton, {210.0f, y});
+        Element(world, "PrivacyPolicyButton", home, kBottomEdge, kTileButton, {210.0f, y});
     PolicyUI& policy = privacy.GetObject().AddComponent<PolicyUI>();
     policy.accountName = kPublisherAccount;
     policy.privacyPages = links.privacyPages;
     PolicyUI* p = &policy;
     MakeTile(world, privacy, icons.lock, "PRIVACY", kButtonColor, policy,
              [p] { p->PrivacyPolicyBtn(); });
-    TileButton(world, home, "ExitButton", kBottom, {420.0f, y}, icons.power, "EXIT", kRedButton,
+    TileButton(world, home, "ExitButton", kBottomEdge, {420.0f, y}, icons.power, "EXIT", kRedButton,
                menu, [m] { m->OnExitButtonClick(); });
 }
 
@@ -348,7 +322,7 @@ GameObject& BuildHomeScreen(World& world, Transform& canvas, MainMenuController&
             kTitleSize, kGold);
     BuildMainButtons(world, t, menu);
     // The feed's thumbnails, with their own caption, fill a plate on the right.
-    BuildMoreGamesPanel(world, AddPanel(world, "MoreGames", t, kRight, {560.0f, kSidePanel.y},
+    BuildMoreGamesPanel(world, AddPanel(world, "MoreGames", t, kRightEdge, {560.0f, kSidePanel.y},
                                         {-330.0f, kSidePanelY}));
     BuildBottomRow(world, t, menu, links);
     BuildSettingsPanel(world, t, menu);  // last: over the rest of the home panel

@@ -7,6 +7,7 @@
 #include "content/scenes/GameplayScene.h"
 #include "content/ui/IconPainter.h"
 #include "content/ui/ScreenIcons.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -53,16 +54,12 @@ constexpr float kSlideDelay = 3.0f;
 constexpr float kPopUpSpeed = 3.0f;  // the pop-up grows in a third of a second
 constexpr int kIconPixels = 128;
 
-// The gameplay screens' palette.
-// The pop-up is opaque: the tiles under it would show through.
-constexpr Vec4 kPanelColor{0.09f, 0.11f, 0.13f, 1.0f};
+using namespace screen;
+
+// The game's palette, opaque: the pop-up is (the tiles under it would show
+// through), and so are the pages.
 constexpr Vec4 kPageColor{0.12f, 0.14f, 0.17f, 1.0f};
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 1.0f};
-constexpr Vec4 kGreenButton{0.16f, 0.50f, 0.24f, 1.0f};
-constexpr Vec4 kCloseRed{0.60f, 0.20f, 0.17f, 1.0f};
 constexpr Vec4 kTrack{0.25f, 0.27f, 0.30f, 1.0f};
-constexpr Vec4 kWhite{1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
 constexpr Vec4 kLockGrey{0.56f, 0.59f, 0.63f, 1.0f};
 constexpr Vec4 kNumberGrey{0.62f, 0.66f, 0.70f, 1.0f};
 constexpr Vec4 kKeyhole{0.14f, 0.16f, 0.19f, 1.0f};
@@ -144,39 +141,13 @@ const ScreenPictures& Pictures() {
     return pictures;
 }
 
-RectTransform& Element(World& world, const std::string& name, Transform& parent, Vec2 size,
-                       Vec2 position) {
-    GameObject& o = world.CreateObject(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetFixed({0.5f, 0.5f}, size, position);
-    return rt;
-}
-
-Text& AddText(World& world, const char* name, Transform& parent, Vec2 size, Vec2 position,
-              const std::string& text, float fontSize, Vec4 color) {
-    Text& t = Element(world, name, parent, size, position).GetObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
-UiImage& AddPicture(World& world, const char* name, Transform& parent, Vec2 size, Vec2 position,
-                    const std::shared_ptr<const Image>& sprite) {
-    UiImage& image =
-        Element(world, name, parent, size, position).GetObject().AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.raycastTarget = false;
-    return image;
-}
-
 // A plate that takes taps, with a picture on it; `click` runs on a tap
 // while `owner` exists.
 template <class Click>
 Button& AddButton(World& world, const char* name, Transform& parent, Vec2 size, Vec2 position,
                   Vec4 plate, const std::shared_ptr<const Image>& icon, Vec2 iconSize, Vec2 iconAt,
                   Component& owner, Click click) {
-    GameObject& o = Element(world, name, parent, size, position).GetObject();
+    GameObject& o = AddElement(world, name, parent, kCentre, size, position).GetObject();
     o.AddComponent<UiImage>().color = plate;
     Button& button = o.AddComponent<Button>();
     button.onClick.AddListener(owner, click);
@@ -209,7 +180,8 @@ void BuildTile(World& world, Transform& page, const PageGrid& grid, int no, int 
                MissionSelection& screen) {
     const Vec2 at = grid.SlotCentre(slot);
     GameObject& tile =
-        Element(world, "MissionTile" + std::to_string(no), page, kTileSize, at).GetObject();
+        AddElement(world, "MissionTile" + std::to_string(no), page, kCentre, kTileSize, at)
+            .GetObject();
     tile.AddComponent<UiImage>().color = kButtonColor;
     MissionDetail& detail = tile.AddComponent<MissionDetail>();
     tile.AddComponent<Button>().onClick.AddListener(detail, [&detail] { detail.OpenMission(); });
@@ -252,8 +224,8 @@ Kestrion_LevelScroller& BuildPages(World& world, Transform& root, int missions, 
         const int first = p * kMissionTilesPerPage;
         const PageGrid grid = GridFor(std::min(missions - first, kMissionTilesPerPage));
         const float x = static_cast<float>(p) * kPageStride;
-        RectTransform& page = Element(world, "MissionPage" + std::to_string(p), holder.transform,
-                                      grid.PlateSize(), {x, kPageY});
+        RectTransform& page = AddElement(world, "MissionPage" + std::to_string(p), holder.transform,
+                                         kCentre, grid.PlateSize(), {x, kPageY});
         page.localScale = Vec3(p == 0 ? 1.0f : kSideScale);
         page.GetObject().AddComponent<UiImage>().color = kPageColor;
         pager.ContentList[static_cast<size_t>(p)] = page;
@@ -274,7 +246,8 @@ Kestrion_LevelScroller& BuildPages(World& world, Transform& root, int missions, 
 // A bar under the pages that shows which page is in front: the arrows step
 // it with the pages, and it glides after them.
 AutoScrolling& BuildPageBar(World& world, Transform& root, int pages) {
-    GameObject& track = Element(world, "PageScrollBar", root, kBarSize, {0.0f, kBarY}).GetObject();
+    GameObject& track =
+        AddElement(world, "PageScrollBar", root, kCentre, kBarSize, {0.0f, kBarY}).GetObject();
     track.AddComponent<UiImage>().color = kTrack;
     ScrollBar& bar = track.AddComponent<ScrollBar>();
     bar.size = 1.0f / static_cast<float>(pages);
@@ -312,7 +285,8 @@ void BuildArrows(World& world, Transform& root, Kestrion_LevelScroller& pager, A
 // The pop-up starts hidden; the close button is wiring of the scene's own,
 // so a player who opened the wrong tile can reach the others again.
 void BuildPopUp(World& world, Transform& root, MissionSelection& screen) {
-    GameObject& panel = Element(world, "PopUp", root, kPopUpSize, {0.0f, kPageY}).GetObject();
+    GameObject& panel =
+        AddElement(world, "PopUp", root, kCentre, kPopUpSize, {0.0f, kPageY}).GetObject();
     panel.SetActive(false);
     panel.AddComponent<UiImage>().color = kPanelColor;
     MissionPopUp& popUp = screen.missionPopUp;
@@ -331,7 +305,7 @@ void BuildPopUp(World& world, Transform& root, MissionSelection& screen) {
     popUp.playButton = play.GetObject();
     const Vec2 corner = kPopUpSize * 0.5f - kCloseSize * 0.5f - Vec2(10.0f);
     Handle<GameObject> shown = panel;
-    AddButton(world, "PopUpCloseButton", panel.transform, kCloseSize, corner, kCloseRed,
+    AddButton(world, "PopUpCloseButton", panel.transform, kCloseSize, corner, kRedButton,
               ScreenIconImages().cross, {70.0f, 70.0f}, Vec2(0.0f), screen, [shown] {
                   if (GameObject* p = shown.Get()) p->SetActive(false);
               });

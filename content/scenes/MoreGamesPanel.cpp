@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ui/IconPainter.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,8 +35,8 @@ constexpr float kAspect = 4.0f / 3.0f;  // the feed's pictures are 4:3
 // The size the panel is laid out for when its parent's own size is unknown (stretched).
 constexpr Vec2 kDefaultSize{900.0f, 260.0f};
 constexpr size_t kMaxAddressLength = 2048;
-constexpr Vec4 kWhite{1.0f};
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 1.0f};
+using screen::kButtonColor;
+using screen::kWhite;
 constexpr Vec4 kPlaceholderGround{0.13f, 0.16f, 0.19f, 1.0f};
 constexpr Vec4 kPlaceholderInk{0.45f, 0.52f, 0.58f, 1.0f};
 

@@ -6,6 +6,7 @@
 #include "content/audio/GameSounds.h"
 #include "content/scenes/MoreGamesPanel.h"
 #include "content/scenes/TestAdsPanel.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdServiceConfig.h"
 #include "engine/audio/AudioSource.h"
@@ -27,10 +28,8 @@ namespace fc {
 
 namespace {
 
-// The gameplay screens' palette: their panel colour, opaque, and the gold of
-// their titles.
-constexpr Vec4 kGround{0.09f, 0.11f, 0.13f, 1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
+using screen::kGold;
+constexpr Vec4 kGround = screen::kPanelColor;
 
 // The first day ads may run (scene data of the ad manager).
 constexpr LocalDateTime kFirstAdsDay{2020, 1, 1};

@@ -1,5 +1,6 @@
 #include "content/scenes/TestAdsPanel.h"
 
+#include "content/ui/ScreenParts.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,8 +19,8 @@ constexpr Vec2 kButtonSize{460.0f, 64.0f};
 constexpr float kGap = 10.0f;
 constexpr float kMargin = 24.0f;
 constexpr float kCaptionSize = 30.0f;
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 0.9f};
-constexpr Vec4 kWhite{1.0f};
+const Vec4 kButtonColor = screen::WithAlpha(screen::kButtonColor, 0.9f);
+using screen::kWhite;
 
 struct PanelButton {
     const char* caption;

@@ -7,6 +7,7 @@
 
 #include "content/ui/IconPainter.h"
 #include "content/ui/ScreenIcons.h"
+#include "content/ui/ScreenParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanRig.h"
 #include "engine/anim/PoseDriver.h"
@@ -30,11 +31,7 @@ namespace fc {
 
 namespace {
 
-// Anchors on the canvas.
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kRight{1.0f, 0.5f};
-const Vec2 kBottomLeft{0.0f, 0.0f};
-const Vec2 kBottomRight{1.0f, 0.0f};
+using namespace screen;
 
 // Canvas units at the 1920 x 1080 reference. The top 140 units belong to
 // the menu's back, home and balance bar; buttons are 150 tall. An element
@@ -55,15 +52,7 @@ constexpr float kStatSize = 38.0f;
 constexpr float kHintSize = 30.0f;
 
 // The palette of the gameplay screens; panels let the 3D scene show through.
-constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Vec4 kPanelColor{0.09f, 0.11f, 0.13f, 0.85f};
-constexpr Vec4 kMessageColor{0.09f, 0.11f, 0.13f, 1.0f};
-constexpr Vec4 kButtonColor{0.20f, 0.26f, 0.30f, 0.95f};
-constexpr Vec4 kGreenButton{0.16f, 0.50f, 0.24f, 1.0f};
-constexpr Vec4 kGoldButton{0.55f, 0.40f, 0.08f, 1.0f};
-constexpr Vec4 kWhite{1.0f};
-constexpr Vec4 kGrey{0.8f, 0.8f, 0.8f, 1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
+const Vec4 kPlateColor = WithAlpha(kPanelColor, 0.85f);
 constexpr Vec4 kBarBack{0.22f, 0.24f, 0.27f, 1.0f};
 
 // The menu character stands on the menu's stage, seen by "MenuCamera" from
@@ -91,34 +80,9 @@ const std::array<std::shared_ptr<const Image>, 2>& Chevrons() {
     return chevrons;
 }
 
-RectTransform& Element(World& world, const std::string& name, Transform& parent, Vec2 anchor,
-                       Vec2 size, Vec2 position = Vec2(0.0f)) {
-    GameObject& o = world.CreateObject(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetFixed(anchor, size, position);
-    return rt;
-}
-
-Text& AddText(World& world, const std::string& name, Transform& parent, Vec2 size, Vec2 position,
-              const std::string& text, float fontSize, Vec4 color = kWhite,
-              TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text& t =
-        Element(world, name, parent, kCentre, size, position).GetObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = alignment;
-    return t;
-}
-
 UiImage& AddImage(World& world, const std::string& name, Transform& parent, Vec2 size,
                   Vec2 position, Vec4 color, const std::shared_ptr<const Image>& sprite = nullptr) {
-    UiImage& image =
-        Element(world, name, parent, kCentre, size, position).GetObject().AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
+    return AddPicture(world, name, parent, size, position, sprite, color);
 }
 
 // A plate with an icon (and a caption beside it when there is one); `click`
@@ -126,7 +90,7 @@ UiImage& AddImage(World& world, const std::string& name, Transform& parent, Vec2
 GameObject& AddButton(World& world, Transform& parent, const char* name, Vec2 anchor, Vec2 size,
                       Vec2 position, const std::shared_ptr<const Image>& icon, const char* caption,
                       Vec4 plate, Component& owner, std::function<void()> click) {
-    GameObject& o = Element(world, name, parent, anchor, size, position).GetObject();
+    GameObject& o = AddElement(world, name, parent, anchor, size, position).GetObject();
     o.AddComponent<UiImage>().color = plate;
     o.AddComponent<Button>().onClick.AddListener(owner, std::move(click));
     if (caption[0] == '\0') {
@@ -172,10 +136,10 @@ UiImage& AddStatBar(World& world, Transform& card, const char* caption, float y)
 }
 
 WeaponDetail& BuildCard(World& world, Transform& viewport, const WeaponStoreCard& data, int item) {
-    RectTransform& rt = Element(world, "StoreCard" + std::to_string(item), viewport, kCentre,
-                                kCardSize, {kCardTravel, 0.0f});
+    RectTransform& rt = AddElement(world, "StoreCard" + std::to_string(item), viewport, kCentre,
+                                   kCardSize, {kCardTravel, 0.0f});
     GameObject& o = rt.GetObject();
-    o.AddComponent<UiImage>().color = kPanelColor;
+    o.AddComponent<UiImage>().color = kPlateColor;
     o.GetComponent<UiImage>()->raycastTarget = false;
     Transform& card = o.transform;
     WeaponDetail& detail = o.AddComponent<WeaponDetail>();
@@ -207,14 +171,15 @@ WeaponDetail& BuildCard(World& world, Transform& viewport, const WeaponStoreCard
 
 // An invisible mark of one carousel position, a sibling of the cards.
 Handle<RectTransform> Marker(World& world, Transform& viewport, const char* name, float x) {
-    RectTransform& rt = Element(world, name, viewport, kCentre, {0.0f, 0.0f}, {x, 0.0f});
+    RectTransform& rt = AddElement(world, name, viewport, kCentre, {0.0f, 0.0f}, {x, 0.0f});
     return rt;
 }
 
 // The cards in a viewport that cuts them to its rect, so a turning card
 // slides in and out of sight at the viewport's edges.
 void BuildCarousel(World& world, Transform& root, WeaponsStore& store, const WeaponData& data) {
-    RectTransform& viewport = Element(world, "StoreCardViewport", root, kRight, kCardSize, kCardAt);
+    RectTransform& viewport =
+        AddElement(world, "StoreCardViewport", root, kRightEdge, kCardSize, kCardAt);
     ScrollView& clip = viewport.GetObject().AddComponent<ScrollView>();
     clip.horizontal = false;  // no content to move: it only cuts
     Transform& t = viewport.GetObject().transform;
@@ -255,9 +220,9 @@ void BuildNotEnoughPanel(World& world, Transform& root, WeaponsStore& store) {
     panel.SetActive(false);
     panel.AddComponent<RectTransform>().Stretch();
     panel.AddComponent<UiImage>().color = kDim;
-    RectTransform& plate = Element(world, "Panel", panel.transform, kCentre, {960.0f, 480.0f});
+    RectTransform& plate = AddElement(world, "Panel", panel.transform, kCentre, {960.0f, 480.0f});
     // Opaque: the card behind would read through the message.
-    plate.GetObject().AddComponent<UiImage>().color = kMessageColor;
+    plate.GetObject().AddComponent<UiImage>().color = kPanelColor;
     Transform& t = plate.GetObject().transform;
     AddText(world, "Title", t, {900.0f, 110.0f}, {0.0f, 150.0f}, "NOT ENOUGH", kTitleSize, kGold);
     AddText(world, "Hint", t, {900.0f, 70.0f}, {0.0f, 40.0f},
@@ -273,7 +238,7 @@ void BuildNotEnoughPanel(World& world, Transform& root, WeaponsStore& store) {
 // The drag area over the character: turns it about its vertical axis.
 void BuildDragArea(World& world, Transform& root, GameObject& turntable) {
     RectTransform& area =
-        Element(world, "StoreDragArea", root, kCentre, {440.0f, 860.0f}, {0.0f, -60.0f});
+        AddElement(world, "StoreDragArea", root, kCentre, {440.0f, 860.0f}, {0.0f, -60.0f});
     DragHandler& drag = area.GetObject().AddComponent<DragHandler>();
     drag.rotateObject = turntable;
     drag.speed = kDragSpeed;
