@@ -68,6 +68,22 @@ bool CheckLevelFile(const std::string& path) {
     return false;
 }
 
+// A mission, a level or a scripted player asked for: the run goes straight
+// into the mission, past the menu.
+bool StartsInMission(const fc::AppOptions& options) {
+    return !options.demo && (options.mission > 0 || !options.levelFile.empty() ||
+                             options.autoplay != fc::AutoplayMode::Off);
+}
+
+// A run straight into a mission first names the level file it plays.
+void LogPlayedLevel(const fc::AppOptions& options, const fc::PreferencesStore& prefs) {
+    if (!StartsInMission(options)) return;
+    const int stored = options.mission > 0 ? options.mission
+                                           : prefs.ReadInt(fc::prefkeys::kCurrentMission,
+                                                           fc::prefkeys::kDefaultMission);
+    fc::Log::Line("Level: " + fc::LevelFileLabel(fc::PlayedLevelFile(stored, options.levelFile)));
+}
+
 // The engine demo alone, or the game: a mission asked for on the command
 // line is chosen as the mission selection would choose it.
 void SetUpScenes(fc::World& world, const fc::AppOptions& options,
@@ -82,9 +98,7 @@ void SetUpScenes(fc::World& world, const fc::AppOptions& options,
     fc::GameStartOptions start;
     start.systems = systems;
     start.levelFile = options.levelFile;
-    // A mission, a level or a scripted player asked for: straight into it, past the menu.
-    start.startInMission = options.mission > 0 || !options.levelFile.empty() ||
-                           options.autoplay != fc::AutoplayMode::Off;
+    start.startInMission = StartsInMission(options);
     fc::StartGame(world, start);
 }
 
@@ -330,6 +344,10 @@ int main(int argc, char** argv) {
     }
     if (!options.levelFile.empty() && !CheckLevelFile(options.levelFile)) return fc::kExitUsage;
 
+    // Before the window, so that the level's line is the run's first.
+    auto prefs = OpenPreferences(options);
+    LogPlayedLevel(options, *prefs);
+
     // The window goes last: the world's renderer holds objects of its context.
     // Headless runs open an offscreen one only to draw a screenshot.
     std::unique_ptr<fc::GlRenderer> renderer;
@@ -338,7 +356,6 @@ int main(int argc, char** argv) {
         window = OpenWindow(WindowOptionsFor(options), renderer);
     }
 
-    auto prefs = OpenPreferences(options);
     fc::World world(options.seed);
     world.SetPrefs(prefs.get());
     // Input, physics, navigation and audio first: the window fills the input

@@ -1,6 +1,7 @@
 #include "content/audio/GameSounds.h"
 
 #include <array>
+#include <map>
 
 namespace fc {
 
@@ -41,8 +42,44 @@ std::vector<Kestrion_SoundController::Audios> LoadGameSounds() {
     return list;
 }
 
-AudioClipRef LoadKitSound(std::string_view name) {
+AudioClipRef LoadGameSound(std::string_view name) {
     return AudioClip::LoadOrLog(GameAudioPath(std::string(name) + ".wav"));
+}
+
+void LoadKitSounds(PlayerKitOptions& options) {
+    // Each name is read once: the fallback shot is also a gun's own.
+    std::map<std::string, AudioClipRef, std::less<>> read;
+    auto get = [&read](std::string_view name) -> const AudioClipRef& {
+        auto [it, fresh] = read.try_emplace(std::string(name));
+        if (fresh) it->second = LoadGameSound(name);
+        return it->second;
+    };
+    for (const KitSoundFile& f : kKitSoundFiles) options.*f.field = get(f.name);
+    for (const GunSoundFile& g : kGunSounds)
+        options.fireSoundBySlot[static_cast<size_t>(g.slot)] = get(g.name);
+    options.stepClips.clear();
+    for (std::string_view step : kFootstepSounds) options.stepClips.push_back(get(step));
+}
+
+const std::vector<AudioClipRef>& ExplosionClips() {
+    static const std::vector<AudioClipRef> clips = [] {
+        std::vector<AudioClipRef> list;
+        for (std::string_view name : kExplosionSounds) {
+            if (AudioClipRef clip = LoadGameSound(name)) list.push_back(std::move(clip));
+        }
+        return list;
+    }();
+    return clips;
+}
+
+const AudioClipRef& HelicopterRotorClip() {
+    static const AudioClipRef clip = LoadGameSound(kHelicopterRotorSound);
+    return clip;
+}
+
+const AudioClipRef& JetEngineClip() {
+    static const AudioClipRef clip = LoadGameSound(kJetEngineSound);
+    return clip;
 }
 
 }  // namespace fc

@@ -1,7 +1,8 @@
 #pragma once
-// The desert environment scene (missions 1 to 10): a warm low sun and
-// coloured primitive scenery (dunes, rocks, cacti, ruined walls, palms)
-// outside the play area. Scenery only: no colliders, nothing walked on.
+// The desert town environment scene (missions 1 to 10): a warm high sun
+// with shadows, a hazy sky and fog, sand to the horizon, and a town of
+// flat-roofed clay houses, palms, rocks, wrecks and dunes around the play
+// area. Scenery only: no colliders, nothing walked on.
 
 namespace fc {
 

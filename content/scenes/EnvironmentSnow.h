@@ -1,7 +1,9 @@
 #pragma once
-// The snow environment scene (missions 11 and above): a cold pale sun and
-// coloured primitive scenery (pines, snow drifts, ice rocks, huts) outside
-// the play area. Scenery only: no colliders, nothing walked on.
+// The snow base environment scene (missions 11 and above): a low cold sun
+// with shadows, a pale overcast sky and denser fog, snow to the horizon,
+// and a base of wooden huts, fences, watch towers, fuel drums and pine
+// forest around the play area, with mountains far off. Scenery only: no
+// colliders, nothing walked on.
 
 namespace fc {
 

@@ -1,6 +1,10 @@
 #include "content/scenes/GameplayScene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "content/audio/GameSounds.h"
 #include "content/scenes/GameplayHud.h"
@@ -28,24 +32,58 @@
 
 namespace fc {
 
-std::vector<std::string> MissionLevelFiles() { return {LevelFilePath("mission01.json")}; }
+std::vector<std::string> MissionLevelFiles() {
+    std::vector<std::string> files;
+    for (int mission = 1; mission <= kMissionCount; ++mission) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mission%02d.json", mission);
+        files.push_back(LevelFilePath(name));
+    }
+    return files;
+}
+
+int PlayedMission(int storedMission, int missionCount) {
+    return missionCount < 1 ? storedMission : std::clamp(storedMission, 1, missionCount);
+}
+
+std::string PlayedLevelFile(int storedMission, const std::string& levelFile) {
+    if (!levelFile.empty()) return levelFile;
+    const std::vector<std::string> files = MissionLevelFiles();
+    const int mission = PlayedMission(storedMission, static_cast<int>(files.size()));
+    return files[static_cast<size_t>(mission - 1)];
+}
+
+std::string LevelFileLabel(const std::string& path) {
+    // The content folder's own name, as it stands in the source tree.
+    const std::string content = FC_CONTENT_DIR;
+    const size_t slash = content.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "" : content.substr(0, slash + 1);
+    if (!parent.empty() && path.rfind(content + "/", 0) == 0) return path.substr(parent.size());
+    return path;
+}
+
+EnemySoldierTuning MissionEnemyTuning(const LevelData::EnemyTuning& enemy) {
+    // Read once: every level starts from the same shipped tuning.
+    static const EnemySoldierTuning shipped =
+        LoadEnemySoldierTuningOrDefaults(std::string(FC_CONTENT_DIR) + "/data/enemy_soldier.json");
+    EnemySoldierTuning tuning = shipped;
+    tuning.health = enemy.health.value_or(tuning.health);
+    tuning.fireRate = enemy.fireRate.value_or(tuning.fireRate);
+    tuning.damage = enemy.damage.value_or(tuning.damage);
+    tuning.ammoSize = enemy.ammoSize.value_or(tuning.ammoSize);
+    tuning.clipSize = enemy.clipSize.value_or(tuning.clipSize);
+    tuning.reloadTime = enemy.reloadTime.value_or(tuning.reloadTime);
+    return tuning;
+}
 
 namespace {
 
 PlayerKitOptions LoadPlayerKit() {
     PlayerKitOptions options;
     options.weapons = WeaponData::LoadOrDefaults(std::string(FC_CONTENT_DIR) + "/data/weapons.json");
-    options.fireSound = LoadKitSound("kit_gunshot_rifle");
-    options.fireSoundBySlot[static_cast<int>(WeaponType::M1911)] = LoadKitSound("kit_gunshot_pistol");
-    options.fireSoundBySlot[static_cast<int>(WeaponType::ShotGun)] = LoadKitSound("kit_gunshot_shotgun");
-    options.fireSoundBySlot[static_cast<int>(WeaponType::Sniper)] = LoadKitSound("kit_gunshot_sniper");
-    options.reloadSound = LoadKitSound("kit_reload");
-    options.emptySound = LoadKitSound("kit_empty_click");
-    options.deathSound = LoadKitSound("kit_death");
-    options.drownSound = LoadKitSound("kit_death_drown");
-    for (const char* step : {"kit_footstep1", "kit_footstep2", "kit_footstep3"}) {
-        options.stepClips.push_back(LoadKitSound(step));
-    }
+    LoadKitSounds(options);
+    options.shotEffect = &ShotEffectTemplate();
+    options.hitEffect = &HitSparkTemplate();
     return options;
 }
 
@@ -71,6 +109,10 @@ void AddHeadBobbing(GameObject& rig) {
     bob.vertical = 1.0f;  // the run along the route is straight ahead
 }
 
+int StoredMission(World& world) {
+    return world.Prefs().ReadInt(prefkeys::kCurrentMission, prefkeys::kDefaultMission);
+}
+
 // The missions' level files, the current mission's own replaced by
 // `levelFile` when one is given (a level tried out from the command line).
 // The mission is clamped as the controller clamps it, so the file given is
@@ -78,10 +120,47 @@ void AddHeadBobbing(GameObject& rig) {
 std::vector<std::string> LevelFilesToBuild(World& world, const std::string& levelFile) {
     std::vector<std::string> files = MissionLevelFiles();
     if (levelFile.empty() || files.empty()) return files;
-    int mission = world.Prefs().ReadInt(prefkeys::kCurrentMission, prefkeys::kDefaultMission);
-    int index = std::clamp(mission, 1, static_cast<int>(files.size())) - 1;
-    files[static_cast<size_t>(index)] = levelFile;
+    const int mission = PlayedMission(StoredMission(world), static_cast<int>(files.size()));
+    files[static_cast<size_t>(mission - 1)] = levelFile;
     return files;
+}
+
+// A number written so that two tunings differ in text exactly when they differ.
+std::string Key(const std::optional<float>& v) {
+    if (!v) return "-,";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g,", static_cast<double>(*v));
+    return text;
+}
+std::string Key(const std::optional<int>& v) {
+    return v ? std::to_string(*v) + "," : "-,";
+}
+
+// The soldier template of a level: the shipped one, or for a level with a
+// tuning of its own a template made on first use and kept for the run
+// (templates are content), one per distinct tuning.
+const Template& SoldierTemplateFor(const LevelData::EnemyTuning& enemy) {
+    if (enemy.Empty()) return EnemySoldierTemplate();
+    static std::map<std::string, std::unique_ptr<Template>> made;
+    const std::string key = Key(enemy.health) + Key(enemy.fireRate) + Key(enemy.damage) +
+                            Key(enemy.ammoSize) + Key(enemy.clipSize) + Key(enemy.reloadTime);
+    std::unique_ptr<Template>& slot = made[key];
+    if (!slot) {
+        slot = std::make_unique<Template>(
+            MakeEnemySoldierTemplate(&EnemyRagdollTemplate(), MissionEnemyTuning(enemy)));
+    }
+    return *slot;
+}
+
+// The mission's environment scene, added beside the gameplay scene and
+// merged into it by the HUD on start, as a restart adds it. A restart has
+// asked for it already (its load waits behind this one); any other start
+// (the menu's, a run's straight into a mission) has not.
+void AskForEnvironment(World& world, int mission) {
+    SceneManager& scenes = world.Scenes();
+    const int index = GameController::EnvironmentSceneIndex(mission);
+    if (scenes.HasPendingRequests() || index >= scenes.BuildCount()) return;
+    scenes.LoadScene(index, LoadMode::Additive);
 }
 
 }  // namespace
@@ -101,12 +180,20 @@ void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
     gc.gameType = GameType::TPS;
 
     GameObject& levels = world.CreateObject("Levels");
-    for (const std::string& file : LevelFilesToBuild(world, levelFile)) {
-        // An invalid file is reported and leaves its mission without a level.
-        if (LevelHandler* level =
-                BuildLevelFile(world, file, &levels.transform, &EnemySoldierTemplate())) {
-            gc.levels.emplace_back(level);
+    const std::vector<std::string> files = LevelFilesToBuild(world, levelFile);
+    const int mission = PlayedMission(StoredMission(world), static_cast<int>(files.size()));
+    TemplateRef soldier = &EnemySoldierTemplate();
+    for (size_t i = 0; i < files.size(); ++i) {
+        // An invalid file is reported and leaves its own mission without a
+        // level; the missions after it keep their numbers.
+        LevelData data;
+        LevelHandler* level = nullptr;
+        if (LoadLevelFileOrLog(files[i], data)) {
+            const Template& own = SoldierTemplateFor(data.enemy);
+            level = &BuildLevel(world, data, &levels.transform, &own);
+            if (static_cast<int>(i) == mission - 1) soldier = &own;
         }
+        gc.levels.emplace_back(level);
     }
 
     GameObject& player = BuildPlayer(world, LoadPlayerKit());
@@ -128,21 +215,21 @@ void BuildGameplaySceneWithLevel(World& world, const std::string& levelFile) {
     }
 
     // The air attacks fly to the target points of the level this mission plays
-    // (the controller picks the same level, clamping the stored mission alike).
+    // (the controller picks the same level, clamping the stored mission alike),
+    // and the helicopters bring that level's soldiers.
     std::vector<Handle<GameObject>> targets;
     if (!gc.levels.empty()) {
-        int mission = world.Prefs().ReadInt(prefkeys::kCurrentMission, prefkeys::kDefaultMission);
-        int index = std::clamp(mission, 1, static_cast<int>(gc.levels.size())) - 1;
-        if (LevelHandler* level = gc.levels[static_cast<size_t>(index)].Get()) {
+        if (LevelHandler* level = gc.levels[static_cast<size_t>(mission - 1)].Get()) {
             targets = LevelTargetPoints(*level);
         }
     }
-    BuildAirAttack(world, targets, &EnemySoldierTemplate(), &BombTemplate());
+    BuildAirAttack(world, targets, soldier, &BombTemplate());
 
     BuildGameplayHud(world);
     world.CreateObject("MissionEvents").AddComponent<MissionEventLog>();
     world.CreateObject("Keyboard").AddComponent<KeyboardControls>();
     world.CreateObject("Gamepad").AddComponent<GamepadControls>();
+    AskForEnvironment(world, mission);
 }
 
 }  // namespace fc

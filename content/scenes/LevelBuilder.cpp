@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "content/scenes/EnvironmentProps.h"
 #include "content/scenes/LevelLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -34,15 +35,35 @@ GameObject& MakePose(World& world, const std::string& name, const LevelData::Pos
 // One box: the object's scale is the box size, so the unit cube and the unit
 // collider both take the full size (and the navigation build sees it once,
 // through the collider; the drawn cube is not a navigation source).
+CoverStyle StyleOf(LevelData::Look look) {
+    switch (look) {
+        case LevelData::Look::Sandbags:
+            return CoverStyle::Sandbags;
+        case LevelData::Look::Crates:
+            return CoverStyle::Crates;
+        case LevelData::Look::Wreck:
+            return CoverStyle::Wreck;
+        default:
+            return CoverStyle::ConcreteWall;
+    }
+}
+
+// A dressed box draws its cover's pieces instead of the cube, beside the
+// box object (whose scale would stretch them), standing where it stands.
 void MakeBox(World& world, const LevelData::Box& box, const std::string& fallbackName,
              Transform& parent, bool castShadows) {
     GameObject& o = world.CreateObject(box.name.empty() ? fallbackName : box.name, &parent);
     o.transform.SetLocalPosition(box.position);
     o.transform.SetLocalRotation(Yaw(box.yaw));
     o.transform.SetLocalScale(box.size);
+    o.AddComponent<BoxCollider>();
+    if (box.look != LevelData::Look::Plain) {
+        const Vec3 base = box.position - Vec3(0.0f, box.size.y * 0.5f, 0.0f);
+        DressCover(world, parent, StyleOf(box.look), base, box.size, box.yaw);
+        return;
+    }
     MeshRenderer& mesh = o.AddComponent<MeshRenderer>(PrimitiveShape::Cube, box.color);
     mesh.castShadows = castShadows;
-    o.AddComponent<BoxCollider>();
 }
 
 void BuildGeometry(World& world, const LevelData& level, Transform& root) {

@@ -11,6 +11,7 @@
 // overflowing on the way.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ inline constexpr size_t kLevelMaxEnemyPositions = 1000;
 inline constexpr size_t kLevelMaxTargetPoints = 1000;
 // Boxes in each of geometry.coverWalls and geometry.buildings, at most this.
 inline constexpr size_t kLevelMaxBoxes = 10000;
+// Limits of the level's enemy tuning (LevelData::EnemyTuning).
+inline constexpr double kLevelMaxEnemyHealth = 100000.0;
+inline constexpr double kLevelMinEnemyFireRate = 0.05;  // seconds between shots
+inline constexpr double kLevelMaxEnemySeconds = 60.0;   // fire rate and reload time
+inline constexpr double kLevelMaxEnemyDamage = 1000.0;
+inline constexpr int kLevelMaxEnemyRounds = 1000;  // ammoSize and clipSize
 struct LevelData {
     // A position with a facing.
     struct Pose {
@@ -80,13 +87,35 @@ struct LevelData {
         std::vector<Vec3> enemyPositions;
     };
 
+    // How a box is drawn: a plain cube, or dressed as a kind of cover that
+    // fills the same box (the collider is the box either way).
+    enum class Look : uint8_t { Plain, Sandbags, Crates, Concrete, Wreck };
+
     // A box of static geometry: collider, drawn cube and navigation source.
     struct Box {
         std::string name;
+        Look look = Look::Plain;  // "look": "sandbags", "crates", "concrete" or "wreck"
         Vec3 position{0.0f};  // centre [m] [Limit: +-kLevelMaxCoordinate each]
         Vec3 size{1.0f};      // full edge lengths [m] [Limit: 0 < each <= kLevelMaxBoxEdge]
         float yaw = 0.0f;     // degrees [Limit: +-kLevelMaxYaw]
         Vec4 color{1.0f};     // linear RGBA [Limit: 0..1 each]
+    };
+
+    // The mission's enemy soldiers, where they differ from the shipped
+    // tuning (data/enemy_soldier.json): the difficulty of the mission. A
+    // field left out keeps the shipped value.
+    struct EnemyTuning {
+        std::optional<float> health;  // [Limit: > 0, <= kLevelMaxEnemyHealth]
+        // Seconds between shots. [Limit: kLevelMinEnemyFireRate..kLevelMaxEnemySeconds]
+        std::optional<float> fireRate;
+        std::optional<float> damage;      // per shot [Limit: 0..kLevelMaxEnemyDamage]
+        std::optional<int> ammoSize;      // shots per clip [Limit: 1..kLevelMaxEnemyRounds]
+        std::optional<int> clipSize;      // clips per position [Limit: 0..kLevelMaxEnemyRounds]
+        std::optional<float> reloadTime;  // seconds [Limit: 0..kLevelMaxEnemySeconds]
+
+        bool Empty() const {
+            return !health && !fireRate && !damage && !ammoSize && !clipSize && !reloadTime;
+        }
     };
 
     std::string name;        // the level object's name
@@ -95,6 +124,7 @@ struct LevelData {
     std::vector<CoverPointData> coverPoints;    // [Limit: 1..kLevelMaxCoverPoints]
     std::vector<WaveManagerData> waveManagers;  // as many as coverPoints, same order
     std::vector<Pose> targetPoints;             // air attacks; entries 0..N for N cover points
+    EnemyTuning enemy;
     Box ground;
     std::vector<Box> coverWalls;
     std::vector<Box> buildings;

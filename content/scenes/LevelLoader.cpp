@@ -5,7 +5,9 @@
 #include <exception>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "content/scenes/LevelBuilder.h"
 #include "engine/core/DataFile.h"
@@ -32,6 +34,10 @@ constexpr Range kCoordinate{-kLevelMaxCoordinate, kLevelMaxCoordinate, false, " 
 constexpr Range kEdge{0.0, kLevelMaxBoxEdge, true, " m", nullptr};
 constexpr Range kYaw{-kLevelMaxYaw, kLevelMaxYaw, false, " degrees", nullptr};
 constexpr Range kChannel{0.0, 1.0, false, "", nullptr};
+constexpr Range kEnemyHealth{0.0, kLevelMaxEnemyHealth, true, "", nullptr};
+constexpr Range kEnemyFireRate{kLevelMinEnemyFireRate, kLevelMaxEnemySeconds, false, " s", nullptr};
+constexpr Range kEnemyDamage{0.0, kLevelMaxEnemyDamage, false, "", nullptr};
+constexpr Range kEnemyReload{0.0, kLevelMaxEnemySeconds, false, " s", nullptr};
 // The priority's own rule is checked with the whole route (CheckPriorities).
 constexpr Range kAnyFloat{-FLT_MAX, FLT_MAX, false, "", "that fits a float"};
 
@@ -261,13 +267,37 @@ class LevelReader {
         }
     }
 
+    void ReadLook(const Json& box, const std::string& path, LevelData::Look& out) {
+        const Json* v = Member(box, "look", path, false);
+        if (v == nullptr) return;
+        if (!v->is_string()) {
+            Fail(path, "expected a text");
+            return;
+        }
+        static constexpr std::pair<const char*, LevelData::Look> kLooks[] = {
+            {"plain", LevelData::Look::Plain},
+            {"sandbags", LevelData::Look::Sandbags},
+            {"crates", LevelData::Look::Crates},
+            {"concrete", LevelData::Look::Concrete},
+            {"wreck", LevelData::Look::Wreck}};
+        const std::string name = v->get<std::string>();
+        for (const auto& [text, look] : kLooks) {
+            if (name == text) {
+                out = look;
+                return;
+            }
+        }
+        Fail(path, "expected plain, sandbags, crates, concrete or wreck");
+    }
+
     void ReadBox(const Json& v, const std::string& path, LevelData::Box& out) {
         if (!v.is_object()) {
             Fail(path, "expected an object");
             return;
         }
-        OnlyKnown(v, path, {"name", "position", "size", "yaw", "color"});
+        OnlyKnown(v, path, {"name", "look", "position", "size", "yaw", "color"});
         Text(v, "name", path + ".name", out.name);
+        ReadLook(v, path + ".look", out.look);
         Position(v, "position", path + ".position", out.position);
         if (const Json* s = Member(v, "size", path + ".size", true))
             Numbers(*s, path + ".size", &out.size.x, 3, kEdge);
@@ -300,10 +330,50 @@ class LevelReader {
         ReadList(*g, "buildings", "geometry.buildings", out.buildings, false, kLevelMaxBoxes, box);
     }
 
+    void OptionalNumber(const Json& obj, const char* key, const std::string& path,
+                        std::optional<float>& out, const Range& range) {
+        float value = 0.0f;
+        if (const Json* v = Member(obj, key, path, false); v && Checked(*v, path, range, value))
+            out = value;
+    }
+
+    // A whole number from `low` to `high`, checked before it becomes an int.
+    void OptionalWhole(const Json& obj, const char* key, const std::string& path,
+                       std::optional<int>& out, int low, int high) {
+        const Json* v = Member(obj, key, path, false);
+        if (v == nullptr) return;
+        const bool whole = v->is_number_integer();
+        // Whole numbers of 0 and up are read as unsigned: a uint64 above
+        // int64's range must not wrap on the way to the check.
+        const bool inRange = whole && (v->is_number_unsigned()
+                                           ? v->get<uint64_t>() <= static_cast<uint64_t>(high) &&
+                                                 static_cast<int64_t>(v->get<uint64_t>()) >= low
+                                           : v->get<int64_t>() >= low && v->get<int64_t>() <= high);
+        if (!inRange) {
+            Fail(path, "expected a whole number from " + std::to_string(low) + " to " +
+                           std::to_string(high) + ", found " + v->dump());
+            return;
+        }
+        out = static_cast<int>(v->get<int64_t>());
+    }
+
+    void ReadEnemy(const Json& root, LevelData::EnemyTuning& out) {
+        const Json* e = Object(root, "enemy", "enemy", false);
+        if (e == nullptr) return;
+        OnlyKnown(*e, "enemy",
+                  {"health", "fireRate", "damage", "ammoSize", "clipSize", "reloadTime"});
+        OptionalNumber(*e, "health", "enemy.health", out.health, kEnemyHealth);
+        OptionalNumber(*e, "fireRate", "enemy.fireRate", out.fireRate, kEnemyFireRate);
+        OptionalNumber(*e, "damage", "enemy.damage", out.damage, kEnemyDamage);
+        OptionalWhole(*e, "ammoSize", "enemy.ammoSize", out.ammoSize, 1, kLevelMaxEnemyRounds);
+        OptionalWhole(*e, "clipSize", "enemy.clipSize", out.clipSize, 0, kLevelMaxEnemyRounds);
+        OptionalNumber(*e, "reloadTime", "enemy.reloadTime", out.reloadTime, kEnemyReload);
+    }
+
     void ReadAll(const Json& root, LevelData& out) {
-        OnlyKnown(
-            root, "",
-            {"name", "playerStart", "coverPoints", "waveManagers", "targetPoints", "geometry"});
+        OnlyKnown(root, "",
+                  {"name", "playerStart", "coverPoints", "waveManagers", "targetPoints", "enemy",
+                   "geometry"});
         Text(root, "name", "name", out.name);
         ReadPoseMember(root, "playerStart", "playerStart", out.playerStart);
         ReadList(root, "coverPoints", "coverPoints", out.coverPoints, true, kLevelMaxCoverPoints,
@@ -322,6 +392,7 @@ class LevelReader {
                      else
                          Fail(p, "expected an object");
                  });
+        ReadEnemy(root, out.enemy);
         ReadGeometry(root, out);
     }
 

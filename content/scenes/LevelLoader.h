@@ -15,6 +15,9 @@
 //   waveManagers  [{wavesEnemy: [int...], spawnPoint: {position, yaw},
 //                   enemyPositions: [[x, y, z]...]}]   one per cover point, same order
 //   targetPoints  [{position, yaw}]                    enough for every air attack
+//   enemy         {health, fireRate, damage, ammoSize, clipSize, reloadTime},
+//                 optional, each field optional: the mission's soldiers where
+//                 they differ from data/enemy_soldier.json
 //   geometry      {ground: box, coverWalls: [box...], buildings: [box...]}
 //                 box = {name, position, size, yaw, color: [r, g, b(, a)]}
 // Optional with defaults: yaw 0, the isAvailable / isJump / isSlideOffset
@@ -29,6 +32,12 @@
 //   every box edge             above 0, at most 10000 m  (kLevelMaxBoxEdge)
 //   every yaw                  -360 to 360 degrees       (kLevelMaxYaw)
 //   every colour channel       0 to 1
+//   enemy.health               above 0, at most 100000
+//   enemy.fireRate             0.05 to 60 s between shots
+//   enemy.damage               0 to 1000 a shot
+//   enemy.ammoSize             whole, 1 to 1000
+//   enemy.clipSize             whole, 0 to 1000
+//   enemy.reloadTime           0 to 60 s
 //   every prorityIndex         0 or more, below 100, the smallest below 10: the
 //                              first point has joined the route when it starts,
 //                              1 s after the scene, and every point within 10 s

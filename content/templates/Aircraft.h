@@ -1,9 +1,11 @@
 #pragma once
 // The aircraft templates of primitives and the air-attack director set-up.
 //
-//   Jet         AircraftController (F16), AudioSource, a grey body with
+//   Jet         AircraftController (F16), AudioSource looping the jet
+//               engine (full level within 40 m), a grey body with
 //               wings and tail, a spinning Turbine, BombDropPoint below
-//   Helicopter  AircraftController (Heli), AudioSource, a green body and
+//   Helicopter  AircraftController (Heli), AudioSource looping the rotor
+//               (full level within 25 m), a green body and
 //               tail, spinning MainRotor and TailRotor, commandoRope (a
 //               pivot whose local y scale is the rope length in metres,
 //               starting at 0), hover probe against every layer but the

@@ -26,9 +26,8 @@ namespace fc {
 
 namespace {
 
-const Vec4 kUniform{0.45f, 0.40f, 0.30f, 1.0f};  // desert tan
-const Vec4 kSkin{0.72f, 0.55f, 0.42f, 1.0f};
-const Vec4 kGear{0.20f, 0.20f, 0.18f, 1.0f};
+const RigColors kFaction = EnemyFactionColors();
+const Vec4 kGunMetal{0.14f, 0.14f, 0.13f, 1.0f};
 const Vec3 kMuzzleLocal{0.18f, 1.42f, 0.55f};  // in front of the right shoulder
 
 GameObject& AddMesh(World&, GameObject& parent, PrimitiveShape shape, Vec3 local, Vec3 scale, Vec4 color) {
@@ -61,14 +60,33 @@ void DeclareAnimator(Animator& a) {
 GameObject& AddMuzzle(World& world, GameObject& root) {
     GameObject& muzzle = world.CreateObject("Muzzle", &root.transform);
     muzzle.transform.SetLocalPosition(kMuzzleLocal);
-    AddMesh(world, root, PrimitiveShape::Cube, kMuzzleLocal - Vec3(0.0f, 0.0f, 0.3f), {0.06f, 0.08f, 0.6f}, kGear);
+    // The rifle: receiver, barrel and magazine.
+    AddMesh(world, root, PrimitiveShape::Cube, kMuzzleLocal - Vec3(0.0f, 0.0f, 0.42f),
+            {0.07f, 0.1f, 0.5f}, kGunMetal);
+    AddMesh(world, root, PrimitiveShape::Cube, kMuzzleLocal - Vec3(0.0f, 0.0f, 0.1f),
+            {0.035f, 0.035f, 0.2f}, kGunMetal);
+    AddMesh(world, root, PrimitiveShape::Cube, kMuzzleLocal - Vec3(0.0f, 0.1f, 0.36f),
+            {0.05f, 0.14f, 0.07f}, kGunMetal);
     GameObject& tracer = world.CreateObject("Tracer", &muzzle.transform);
     LineRenderer& line = tracer.AddComponent<LineRenderer>();
-    line.start = Vec3(0.0f, 0.0f, 0.5f);
-    line.end = Vec3(0.0f, 0.0f, 12.0f);
+    line.start = Vec3(0.0f, 0.0f, 0.6f);
+    line.end = Vec3(0.0f, 0.0f, 9.0f);
+    line.width = 0.03f;
+    line.color = {1.0f, 0.85f, 0.45f, 0.85f};
+    line.glow = true;
     tracer.SetActive(false);
     GameObject& flash = world.CreateObject("Flash", &muzzle.transform);
-    flash.AddComponent<Billboard>().size = 0.35f;
+    Billboard& glow = flash.AddComponent<Billboard>();
+    glow.size = 0.5f;
+    glow.color = {1.0f, 0.62f, 0.2f, 0.85f};
+    glow.glow = true;
+    // A small white-hot core in front of the orange glow.
+    GameObject& core = world.CreateObject("FlashCore", &flash.transform);
+    core.transform.SetLocalPosition({0.0f, 0.0f, 0.05f});
+    Billboard& hot = core.AddComponent<Billboard>();
+    hot.size = 0.22f;
+    hot.color = {1.0f, 0.95f, 0.75f, 1.0f};
+    hot.glow = true;
     flash.SetActive(false);
     return muzzle;
 }
@@ -77,7 +95,7 @@ void BuildSoldier(GameObject& root, TemplateRef ragdoll, const EnemySoldierTunin
     World& world = root.GetWorld();
     HumanRig rig;
     rig.CreateBones(world, root);
-    AddRigMeshes(root, rig, RigColors{kUniform, kGear, kSkin});
+    AddRigMeshes(root, rig, kFaction);
     AddBodyPart(world, root, "HeadPart", BodyParts::Head, {0.0f, 1.74f, 0.0f}, {0.28f, 0.3f, 0.28f});
     AddBodyPart(world, root, "BodyPart", BodyParts::Body, {0.0f, 1.28f, 0.0f}, {0.46f, 0.6f, 0.3f});
     AddBodyPart(world, root, "LegsPart", BodyParts::Legs, {0.0f, 0.5f, 0.0f}, {0.4f, 1.0f, 0.28f});
@@ -93,6 +111,7 @@ void BuildSoldier(GameObject& root, TemplateRef ragdoll, const EnemySoldierTunin
     agent.height = 1.8f;
     AudioSource& source = root.AddComponent<AudioSource>();
     source.spatialBlend = 1.0f;
+    source.minDistance = 15.0f;  // the soldiers fight from tens of metres: heard, if quieter
     Kestrion_AIController& ai = root.AddComponent<Kestrion_AIController>();
     ai.spawnPoint = muzzle;
     ai.muzzleFlash = muzzle.transform.Child(1).Owner();
@@ -112,8 +131,8 @@ void BuildSoldier(GameObject& root, TemplateRef ragdoll, const EnemySoldierTunin
     ai.life.ragdoll = ragdoll;
 }
 
-RigidBody& AddRagdollBody(World& world, GameObject& root, const char* name, Vec3 at, float radius, float height,
-                          float mass) {
+RigidBody& AddRagdollBody(World& world, GameObject& root, const char* name, Vec3 at, float radius,
+                          float height, float mass, Vec4 color) {
     GameObject& o = world.CreateObject(name, &root.transform);
     o.SetLayer(kEnemyRagdollLayer);
     o.transform.SetLocalPosition(at);
@@ -124,7 +143,8 @@ RigidBody& AddRagdollBody(World& world, GameObject& root, const char* name, Vec3
     body.mass = mass;
     body.drag = 0.1f;
     body.angularDrag = 0.5f;
-    AddMesh(world, o, PrimitiveShape::Capsule, Vec3(0.0f), {radius * 2.0f, height * 0.5f, radius * 2.0f}, kUniform);
+    AddMesh(world, o, PrimitiveShape::Capsule, Vec3(0.0f),
+            {radius * 2.0f, height * 0.5f, radius * 2.0f}, color);
     return body;
 }
 
@@ -140,11 +160,19 @@ void Join(GameObject& child, RigidBody& parent, Vec3 anchor, float swing) {
 
 void BuildRagdoll(GameObject& root, float lifeSeconds) {
     World& world = root.GetWorld();
-    RigidBody& pelvis = AddRagdollBody(world, root, "Pelvis", {0.0f, 1.0f, 0.0f}, 0.17f, 0.4f, 10.0f);
-    RigidBody& chest = AddRagdollBody(world, root, "Chest", {0.0f, 1.38f, 0.0f}, 0.2f, 0.5f, 12.0f);
-    RigidBody& head = AddRagdollBody(world, root, "Head", {0.0f, 1.74f, 0.0f}, 0.13f, 0.26f, 4.0f);
-    RigidBody& legL = AddRagdollBody(world, root, "LegL", {-0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f);
-    RigidBody& legR = AddRagdollBody(world, root, "LegR", {0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f);
+    const RigColors& c = kFaction;
+    RigidBody& pelvis =
+        AddRagdollBody(world, root, "Pelvis", {0.0f, 1.0f, 0.0f}, 0.17f, 0.4f, 10.0f, c.uniform);
+    RigidBody& chest =
+        AddRagdollBody(world, root, "Chest", {0.0f, 1.38f, 0.0f}, 0.2f, 0.5f, 12.0f, c.gear);
+    RigidBody& head =
+        AddRagdollBody(world, root, "Head", {0.0f, 1.74f, 0.0f}, 0.13f, 0.26f, 4.0f, c.skin);
+    AddMesh(world, head.GetObject(), PrimitiveShape::Cylinder, {0.0f, 0.1f, 0.0f},
+            {0.25f, 0.05f, 0.25f}, c.headgear);
+    RigidBody& legL =
+        AddRagdollBody(world, root, "LegL", {-0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f, c.uniform);
+    RigidBody& legR =
+        AddRagdollBody(world, root, "LegR", {0.1f, 0.5f, 0.0f}, 0.08f, 0.9f, 6.0f, c.uniform);
     Join(chest.GetObject(), pelvis, {0.0f, -0.2f, 0.0f}, 30.0f);
     Join(head.GetObject(), chest, {0.0f, -0.15f, 0.0f}, 40.0f);
     Join(legL.GetObject(), pelvis, {0.0f, 0.45f, 0.0f}, 60.0f);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/audio/GameSounds.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
@@ -92,6 +93,7 @@ bool ParseEnemySoldierTuning(std::string_view json, EnemySoldierTuning& out, std
 
 EnemySoldierTuning LoadEnemySoldierTuningOrDefaults(const std::string& path) {
     EnemySoldierTuning tuning;
+    tuning.fireSound = LoadGameSound(kEnemyGunshotSound);
     std::vector<std::string> errors;
     std::string text;
     if (!ReadDataFile(path, path, text, errors)) {

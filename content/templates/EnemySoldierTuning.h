@@ -37,7 +37,7 @@ struct EnemySoldierTuning {
 bool ParseEnemySoldierTuning(std::string_view json, EnemySoldierTuning& out, std::string& error);
 
 // The tuning in the file at `path`, or the defaults (one error line) when
-// the file is missing or broken.
+// the file is missing or broken; either way with the shipped shot sound.
 EnemySoldierTuning LoadEnemySoldierTuningOrDefaults(const std::string& path);
 
 }  // namespace fc

@@ -7,6 +7,8 @@
 //   color    linear RGBA; alpha is opacity (default flash orange)
 //   texture  optional picture multiplied with the colour (default none)
 //   soft     fades from the centre to a round edge when there is no texture (default true)
+//   glow     adds its light to what lies behind instead of covering it: fire,
+//            flashes, sparks (default false: smoke, dust)
 
 #include <memory>
 
@@ -22,8 +24,9 @@ public:
     Vec4 color{1.0f, 0.75f, 0.3f, 1.0f};
     std::shared_ptr<const Image> texture;
     bool soft = true;
+    bool glow = false;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

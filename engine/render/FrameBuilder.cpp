@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -63,6 +64,7 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     out.hasCamera = camera != nullptr;
     if (camera == nullptr) return;
     SetCamera(*camera, out);
+    SetAtmosphere(scene, out);
     SetSun(scene, *camera, out);
     CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
@@ -87,10 +89,27 @@ void FrameBuilder::SetCamera(const Camera& camera, RenderFrame& out) const {
     out.clearColor = camera.clearColor;
     out.skyTop = camera.skyTopColor;
     out.skyHorizon = camera.skyHorizonColor;
+    out.skyGround = camera.skyHorizonColor;
+    out.sunGlow = Vec3(0.0f);
     out.fog = camera.fogEnabled;
     out.fogColor = camera.fogColor;
     out.fogStart = camera.fogStart;
     out.fogEnd = std::max(camera.fogEnd, camera.fogStart + 0.01f);
+}
+
+void FrameBuilder::SetAtmosphere(const RenderSystem& scene, RenderFrame& out) const {
+    for (const Atmosphere* a : scene.Atmospheres()) {
+        if (!a->Usable()) continue;
+        out.skyTop = a->skyTopColor;
+        out.skyHorizon = a->skyHorizonColor;
+        out.skyGround = a->skyGroundColor;
+        out.sunGlow = a->sunGlow;
+        out.fog = a->fogEnabled;
+        out.fogColor = a->fogColor;
+        out.fogStart = a->fogStart;
+        out.fogEnd = a->fogEnd;
+        return;
+    }
 }
 
 void FrameBuilder::SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const {
@@ -98,7 +117,11 @@ void FrameBuilder::SetSun(const RenderSystem& scene, const Camera& camera, Rende
         out.ambient = Vec3(0.6f);  // no sun: an evenly lit scene rather than a black one
         return;
     }
-    const DirectionalLight& sun = *scene.Suns().front();
+    const DirectionalLight* best = nullptr;
+    for (const DirectionalLight* s : scene.Suns()) {
+        if (best == nullptr || s->priority > best->priority) best = s;
+    }
+    const DirectionalLight& sun = *best;
     Quat rotation = sun.GetTransform().Rotation();
     out.hasSun = true;
     out.sunDirection = glm::normalize(rotation * kForward);
@@ -225,7 +248,7 @@ void FrameBuilder::CollectEffects(const RenderSystem& scene, const Camera& camer
         if (len < 1e-6f) continue;  // seen end-on: nothing to show
         side *= 0.5f * std::max(l->width, 0.0f) / len;
         const Vec3 corners[4] = {a - side, a + side, b + side, b - side};
-        effectQuads_.push_back({nullptr, static_cast<uint32_t>(effectScratch_.size())});
+        effectQuads_.push_back({nullptr, l->glow, static_cast<uint32_t>(effectScratch_.size())});
         PushQuad(effectScratch_, corners, l->color, 0.0f);
     }
     for (const Billboard* b : scene.Billboards()) {
@@ -238,14 +261,20 @@ void FrameBuilder::CollectEffects(const RenderSystem& scene, const Camera& camer
         const Vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
         const Image* texture = b->texture.get();
         float soft = (b->soft && texture == nullptr) ? 1.0f : 0.0f;
-        effectQuads_.push_back({texture, static_cast<uint32_t>(effectScratch_.size())});
+        effectQuads_.push_back({texture, b->glow, static_cast<uint32_t>(effectScratch_.size())});
         PushQuad(effectScratch_, corners, b->color, soft);
     }
+    // Blended quads first (smoke darkens what is behind it), glowing ones on
+    // top: adding light does not depend on order, so fire shows through smoke.
     std::stable_sort(effectQuads_.begin(), effectQuads_.end(),
-                     [](const EffectQuad& x, const EffectQuad& y) { return x.texture < y.texture; });
+                     [](const EffectQuad& x, const EffectQuad& y) {
+                         return x.glow != y.glow ? y.glow : x.texture < y.texture;
+                     });
     for (const EffectQuad& q : effectQuads_) {
-        if (out.effectBatches.empty() || out.effectBatches.back().texture != q.texture) {
-            out.effectBatches.push_back({q.texture, static_cast<uint32_t>(out.effectVertices.size()), 0});
+        if (out.effectBatches.empty() || out.effectBatches.back().texture != q.texture ||
+            out.effectBatches.back().glow != q.glow) {
+            out.effectBatches.push_back(
+                {q.texture, q.glow, static_cast<uint32_t>(out.effectVertices.size()), 0});
         }
         out.effectVertices.insert(out.effectVertices.end(), effectScratch_.begin() + q.firstVertex,
                                   effectScratch_.begin() + q.firstVertex + 6);

@@ -31,11 +31,14 @@ private:
     };
     struct EffectQuad {
         const Image* texture;
+        bool glow;             // drawn after the blended quads, added to the picture
         uint32_t firstVertex;  // six vertices in effectScratch_
     };
 
     const Camera* PickCamera(const RenderSystem& scene) const;
     void SetCamera(const Camera& camera, RenderFrame& out) const;
+    // The first usable Atmosphere replaces the camera's sky and fog.
+    void SetAtmosphere(const RenderSystem& scene, RenderFrame& out) const;
     void SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const;
     void CollectMeshes(const RenderSystem& scene, RenderFrame& out);
     void CollectShadowCasters(const RenderSystem& scene, RenderFrame& out);

@@ -332,6 +332,10 @@ void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
     glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
     glUniform3fv(p.Location("uSkyTop"), 1, glm::value_ptr(f.skyTop));
     glUniform3fv(p.Location("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+    glUniform3fv(p.Location("uSkyGround"), 1, glm::value_ptr(f.skyGround));
+    glUniform3fv(p.Location("uSunDir"), 1, glm::value_ptr(f.sunDirection));
+    Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
+    glUniform3fv(p.Location("uSunGlow"), 1, glm::value_ptr(glow));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
@@ -353,6 +357,7 @@ void GlRenderer::Impl::EffectPass(const RenderFrame& f) {
            f.effectVertices.size() * sizeof(EffectVertex));
     glActiveTexture(GL_TEXTURE0);
     for (const EffectBatch& b : f.effectBatches) {
+        glBlendFunc(GL_SRC_ALPHA, b.glow ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
         ++drawCalls;

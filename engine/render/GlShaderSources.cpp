@@ -167,10 +167,20 @@ const char* SkyFragment() {
 in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;   // direction the sunlight travels
+uniform vec3 uSunGlow;  // black: no sun in the sky
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, clamp(dir.y, 0.0, 1.0)), 1.0);
+    // Above the horizon the colour leaves the horizon's quickly (a thin hazy
+    // band); below it, it turns to the ground colour within a few degrees.
+    float up = 1.0 - clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uSkyTop, uSkyHorizon, up * up);
+    color = mix(color, uSkyGround, clamp(-dir.y * 8.0, 0.0, 1.0));
+    float toSun = max(dot(dir, -uSunDir), 0.0);
+    color += uSunGlow * (pow(toSun, 600.0) * 2.0 + pow(toSun, 14.0) * 0.22);
+    fragColor = vec4(color, 1.0);
 }
 )";
 }

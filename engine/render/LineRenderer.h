@@ -8,6 +8,7 @@
 //   useWorldSpace   the points are world positions (default false)
 //   width           metres (default 0.04) [Limit: > 0]
 //   color           linear RGBA; alpha is opacity (default pale yellow)
+//   glow            adds its light to what lies behind instead of covering it (default false)
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -21,6 +22,7 @@ public:
     bool useWorldSpace = false;
     float width = 0.04f;
     Vec4 color{1.0f, 0.92f, 0.6f, 0.9f};
+    bool glow = false;
 
     Vec3 WorldStart() const;
     Vec3 WorldEnd() const;

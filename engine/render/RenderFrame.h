@@ -43,6 +43,7 @@ struct EffectVertex {
 
 struct EffectBatch {
     const Image* texture = nullptr;
+    bool glow = false;  // added to the picture (fire, flashes) rather than blended over it
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
@@ -64,6 +65,8 @@ struct RenderFrame {
     Vec3 clearColor{0.0f};
     Vec3 skyTop{0.0f};
     Vec3 skyHorizon{0.0f};
+    Vec3 skyGround{0.0f};  // below the horizon
+    Vec3 sunGlow{0.0f};    // the sun's disc and halo in the sky; black for none
     bool fog = false;
     Vec3 fogColor{0.0f};
     float fogStart = 0.0f;

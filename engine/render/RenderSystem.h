@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's world service: the registry of scene components that draw
-// (meshes, cameras, lights, tracers, billboards), the 2D layer drawn above
+// (meshes, cameras, lights, tracers, billboards, the sky and fog), the 2D layer drawn above
 // the scene, and the back end that draws them (OpenGL, or the null renderer
 // when headless).
 //
@@ -30,6 +30,7 @@ class DirectionalLight;
 class PointLight;
 class LineRenderer;
 class Billboard;
+class Atmosphere;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -75,6 +76,8 @@ public:
     void Remove(LineRenderer& c) { RemoveFrom(lines_, &c); }
     void Add(Billboard& c) { AddUnique(billboards_, &c); }
     void Remove(Billboard& c) { RemoveFrom(billboards_, &c); }
+    void Add(Atmosphere& c) { AddUnique(atmospheres_, &c); }
+    void Remove(Atmosphere& c) { RemoveFrom(atmospheres_, &c); }
 
     const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
     const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -82,8 +85,9 @@ public:
     const std::vector<PointLight*>& PointLights() const { return pointLights_; }
     const std::vector<LineRenderer*>& Lines() const { return lines_; }
     const std::vector<Billboard*>& Billboards() const { return billboards_; }
+    const std::vector<Atmosphere*>& Atmospheres() const { return atmospheres_; }
 
-private:
+  private:
     template <class T>
     static void AddUnique(std::vector<T*>& list, T* c) {
         for (T* existing : list) {
@@ -119,6 +123,7 @@ private:
     std::vector<PointLight*> pointLights_;
     std::vector<LineRenderer*> lines_;
     std::vector<Billboard*> billboards_;
+    std::vector<Atmosphere*> atmospheres_;
 };
 
 }  // namespace fc

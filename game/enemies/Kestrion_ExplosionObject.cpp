@@ -15,8 +15,10 @@ void Kestrion_ExplosionObject::OnStart() {
 void Kestrion_ExplosionObject::PlaySound() {
     if (Sounds.empty()) return;
     int pick = GetWorld().random.Range(0, static_cast<int>(Sounds.size()));
-    KitPositionalSound::PlayClipAt(Sounds[static_cast<size_t>(pick)], GetTransform().Position(), 1.0f, 1.0f,
-                                   1.0f, 1.0f, 60.0f);
+    // Full level within 20 m, falling as 1/distance beyond: blasts land tens
+    // of metres from the player and must still be heard there.
+    KitPositionalSound::PlayClipAt(Sounds[static_cast<size_t>(pick)], GetTransform().Position(),
+                                   1.0f, 1.0f, 1.0f, 20.0f, 300.0f);
 }
 
 void Kestrion_ExplosionObject::SpawnPiece() {

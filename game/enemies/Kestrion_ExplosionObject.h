@@ -8,7 +8,8 @@
 //   PieceTemplate   the debris piece (optional: no pieces without it)
 //   Num             number of pieces, 0 [Limit: >= 0]
 //   Scale           uniform scale of each piece, 20
-//   Sounds          clips, one of which plays at the burst (optional)
+//   Sounds          clips, one of which plays at the burst (optional), at full
+//                   level within 20 m
 //   LifeTimeObject  seconds each piece lives, 2
 //   RandomScale     pick an integer scale in [1, Scale - 1] per piece
 

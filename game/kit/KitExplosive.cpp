@@ -131,7 +131,8 @@ void KitExplosive::ShowEffects(Vec3 centre) {
     if (explosionEffect != nullptr) {
         world.Destroy(world.Instantiate(*explosionEffect, centre, IdentityRotation()), effectLife);
     }
-    if (explosionSound) KitPositionalSound::PlayClipAt(explosionSound, centre, 1.0f, 1.0f, 1.0f, 1.0f, 100.0f);
+    // Full level within 15 m: a grenade lands that far off and is still loud there.
+    if (explosionSound) KitPositionalSound::PlayClipAt(explosionSound, centre, 1.0f, 1.0f, 1.0f, 15.0f, 300.0f);
 }
 
 }  // namespace fc

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "game/audio/Kestrion_SoundController.h"
 #include "game/enemies/Kestrion_DamageManager.h"
 #include "game/enemies/RPGRocket.h"
@@ -138,6 +139,7 @@ bool KitWeapon::Fire() {
     if (weaponType == WeaponType::RocketLauncher) LaunchRocket();
     const KitIronsights* sights = sights_.Get();
     CastShot(sights != nullptr && sights->IsAiming());
+    ShowShot();
     // The kick after the shot: it lifts the aim for the next one.
     if (SmoothMouseLook* look = Look()) look->recoilY += recoilKick;
     return true;
@@ -153,12 +155,15 @@ void KitWeapon::CastShot(bool aiming) {
         Vec3 dir = SpreadDirection(from.Forward(), cone);
         hits_.clear();
         physics->RaycastAll(from.Position(), dir, range, kAllLayers, hits_);
+        Vec3 end = from.Position() + dir * range;
         for (const RaycastHit& hit : hits_) {
             GameObject* o = hit.gameObject.Get();
             if (o == nullptr || IsPlayersOwn(*o)) continue;
+            end = hit.point;
             OnHit(hit, dir);
             break;
         }
+        if (i == 0) lastShotEnd_ = end;
     }
 }
 
@@ -199,8 +204,13 @@ void KitWeapon::OnHit(const RaycastHit& hit, Vec3 direction) {
     }
     if (weaponType == WeaponType::RocketLauncher) return;  // the rocket itself does the rest
     DamageEnemy(*o, direction);
+    if (hitEffect != nullptr && glm::length(direction) > 1e-6f) {
+        GetWorld().Instantiate(*hitEffect, hit.point,
+                               LookRotation(-glm::normalize(direction), kUp));
+    }
+    // Full level within 8 m: a hit downrange is faint, not silent.
     if (impactSound)
-        KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 1.0f, 60.0f);
+        KitPositionalSound::PlayClipAt(impactSound, hit.point, 1.0f, 1.0f, 1.0f, 8.0f, 60.0f);
 }
 
 void KitWeapon::DamageEnemy(GameObject& hitObject, Vec3 direction) {
@@ -230,6 +240,38 @@ void KitWeapon::SelectLaunchPoint() {
     }
     if (chosen == nullptr) chosen = shellEjectPosNormal.Get();
     if (chosen != nullptr) shellEjectPos = *chosen;
+}
+
+void KitWeapon::ShowShot() {
+    if (shotEffect == nullptr || weaponType == WeaponType::RocketLauncher) return;
+    KitCameraControl* cam = CameraControl();
+    const bool thirdPerson = cam != nullptr && cam->thirdPersonActive;
+    GameObject* at = thirdPerson ? bodyMuzzle.Get() : shellEjectPosNormal.Get();
+    if (at != nullptr && thirdPerson) {
+        // Zoomed in over the shoulder the body's gun is behind or beside the
+        // view; a tracer from there would cross the whole picture.
+        const Transform& eye = cam->GetTransform();
+        const Vec3 ahead = at->transform.Position() - eye.Position();
+        if (glm::dot(ahead, eye.Forward()) < 0.5f * glm::length(ahead) + 0.3f) at = nullptr;
+    }
+    if (at == nullptr) at = shellEjectPos.Get();
+    if (at == nullptr) return;
+    const Vec3 from = at->transform.Position();
+    Vec3 along = lastShotEnd_ - from;
+    Quat facing = glm::length(along) > 1e-4f ? LookRotation(glm::normalize(along), kUp)
+                                             : at->transform.Rotation();
+    GameObject& shot = GetWorld().Instantiate(*shotEffect, from, facing);
+    std::vector<Transform*> stack{&shot.transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (LineRenderer* line = t->Owner().GetComponent<LineRenderer>()) {
+            line->useWorldSpace = true;
+            line->start = from;
+            line->end = lastShotEnd_;
+        }
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
 }
 
 void KitWeapon::LaunchRocket() {

@@ -32,6 +32,15 @@
 //   thirdPersonLaunchAhead  metres, 0.8 [Limit: >= 0]; clears the player's
 //                 capsule (0.35 m) and the rocket's own radius
 //   model         the first-person view model, shown only in first person
+//   shotEffect    optional template spawned at the muzzle for each shot (not
+//                 the rocket launcher's): its flash, and every LineRenderer on
+//                 it or its children stretched in world space from the muzzle
+//                 to where the shot's first ray ended (the hit, or range)
+//   hitEffect     optional template spawned at each ray hit (not the rocket
+//                 launcher's), facing back along the ray: the spark
+//   bodyMuzzle    the muzzle of the gun the player's body carries; the shot
+//                 effect starts there in third person (the view model's
+//                 muzzle, shellEjectPosNormal, in first person)
 //   recoilKick    degrees each shot adds to the look's pending vertical
 //                 recoil (recoilY), 0.6 [Limit: >= 0]
 //   recoilRecovery  degrees per second the pending recoil falls back while
@@ -89,6 +98,9 @@ class KitWeapon : public Component {
     float thirdPersonLaunchAhead = 0.8f;
     Handle<GameObject> mainCamTransform;  // the ray's origin; the player's camera when empty
     Handle<GameObject> model;
+    TemplateRef shotEffect = nullptr;
+    TemplateRef hitEffect = nullptr;
+    Handle<GameObject> bodyMuzzle;
     float recoilKick = 0.6f;
     float recoilRecovery = 6.0f;
 
@@ -132,6 +144,7 @@ class KitWeapon : public Component {
     Vec3 SpreadDirection(Vec3 forward, float degrees);
     void DamageEnemy(GameObject& hitObject, Vec3 direction);
     void LaunchRocket();
+    void ShowShot();
     void PlayOther(const AudioClipRef& clip);
     void ShowModel();
     Routine Reload();
@@ -139,6 +152,7 @@ class KitWeapon : public Component {
     Handle<KitPlayer> player_;
     Handle<KitIronsights> sights_;
     std::vector<RaycastHit> hits_;
+    Vec3 lastShotEnd_{0.0f};  // where the last shot's first ray ended
     double nextFireTime_ = 0.0;
     bool lastFireHold_ = false;
     bool reloading_ = false;

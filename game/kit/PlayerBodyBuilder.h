@@ -7,6 +7,9 @@
 // Animator: bools "Run", "Cover", "KS", "Shoot", "Reload"; triggers "Jump",
 // "LeftRight", "Victory", "Hit"; int "MoveState"; layers 1, 2 and 3 (layer 3
 // is the movement blend the route sets).
+//
+// The chest carries a rifle held across the front with an empty
+// "BodyMuzzle" object at its muzzle, where third-person shots are seen to leave.
 
 #include "engine/core/GameObject.h"
 
@@ -14,5 +17,8 @@ namespace fc {
 
 // Adds a "Body" child to `root` and returns it.
 GameObject& BuildPlayerBody(GameObject& root);
+
+// The "BodyMuzzle" of a body made by BuildPlayerBody, or nullptr.
+GameObject* FindPlayerBodyMuzzle(GameObject& body);
 
 }  // namespace fc

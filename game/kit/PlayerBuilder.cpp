@@ -74,6 +74,7 @@ void AddWeapons(World& world, GameObject& rig, const PlayerKitOptions& o) {
     inventory.audioSources.emplace_back(change);
     inventory.mainSource = change;
     inventory.changeSound = o.changeSound;
+    inventory.grenadeSound = o.grenadeSound;
     inventory.weaponOrder.resize(kWeaponSlotCount);
     for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WeaponStats* stats = o.weapons.Find(static_cast<WeaponType>(slot));
@@ -90,6 +91,8 @@ void AddWeapons(World& world, GameObject& rig, const PlayerKitOptions& o) {
         kit.emptySound = o.emptySound;
         kit.reloadSound = o.reloadSound;
         kit.impactSound = o.impactSound;
+        kit.shotEffect = o.shotEffect;
+        kit.hitEffect = o.hitEffect;
         AddViewModel(world, w, kit);
         AddLaunchPoints(world, w, kit);
         inventory.weaponOrder[static_cast<size_t>(slot)] = w;
@@ -138,9 +141,18 @@ GameObject& BuildPlayer(World& world, const PlayerKitOptions& options) {
     player.FPSWalkerComponent = walker;
     root.AddComponent<KitPositionalSound>();
     // The body before the camera rig: the camera is placed after the pose each frame.
-    BuildPlayerBody(root);
+    GameObject& body = BuildPlayerBody(root);
     AddFootsteps(world, root, options);
     AddCameraRig(world, root, player, options);
+    if (GameObject* muzzle = FindPlayerBodyMuzzle(body)) {
+        if (KitWeaponInventory* inventory = player.PlayerWeaponsComponent.Get()) {
+            for (const Handle<GameObject>& w : inventory->weaponOrder) {
+                if (GameObject* o = w.Get()) {
+                    if (KitWeapon* kit = o->GetComponent<KitWeapon>()) kit->bodyMuzzle = *muzzle;
+                }
+            }
+        }
+    }
     return root;
 }
 

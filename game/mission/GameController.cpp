@@ -150,7 +150,7 @@ Routine GameController::MissionFail() {
 void GameController::OnLoadLevelAditive() {
     Log::Line("Level No." + std::to_string(level));
     if (UIController* ui = uiController.Get()) ui->LoadingLevel(1);
-    GetWorld().Scenes().LoadScene(level > 10 ? 3 : 2, LoadMode::Additive);
+    GetWorld().Scenes().LoadScene(EnvironmentSceneIndex(level), LoadMode::Additive);
 }
 
 }  // namespace fc

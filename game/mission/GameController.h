@@ -47,6 +47,10 @@ class GameController : public Component {
     float missionCompleteDelay = 2.0f;  // seconds
     float missionFailDelay = 1.0f;      // seconds
 
+    // Build index of mission `mission`'s environment scene: 2, the desert
+    // town, for missions up to 10; 3, the snow base, from 11.
+    static int EnvironmentSceneIndex(int mission) { return mission > 10 ? 3 : 2; }
+
     void OnGameStart();
     void OnNextCover();
     void OnMissionComplete();

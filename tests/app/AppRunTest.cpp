@@ -172,6 +172,7 @@ struct AppCase {
     std::vector<std::string> shown;     // texts the output must hold
     std::vector<std::string> notShown;  // texts it must not
     bool needsOpenGl = false;           // the run opens an OpenGL context for a picture
+    const char* firstLine = nullptr;    // when set, the output's first line
 };
 
 void PrintTo(const AppCase& c, std::ostream* os) {
@@ -210,6 +211,45 @@ std::vector<AppCase> AppCases() {
          {"--help"},
          0,
          {kUsage, "[--autoplay [aggressive] | --autoplay-touch]", "exit status"}},
+        // A run into a mission names the level it plays first. A few of the
+        // twenty, each mission's environment and the ends of the list (the
+        // content tests play all twenty in one process, quicker than a
+        // process each).
+        {"MissionSevenPlaysItsOwnLevel",
+         {"--headless", "--mission", "7", "--autoplay"},
+         0,
+         {"Mission 7 started", "Cover point 4 reached", "Scripted player won"},
+         {"Cover point 5 reached"},
+         false,
+         "Level: content/levels/mission07.json"},
+        {"MissionElevenPlaysItsOwnLevel",
+         {"--headless", "--mission", "11", "--autoplay", "aggressive"},
+         0,
+         {"Mission 11 started", "Cover point 5 reached", "Scripted player won"},
+         {"Cover point 6 reached"},
+         false,
+         "Level: content/levels/mission11.json"},
+        {"MissionTwentyPlaysItsOwnLevel",
+         {"--headless", "--mission", "20", "--autoplay"},
+         0,
+         {"Mission 20 started", "Cover point 6 reached", "Scripted player won"},
+         {},
+         false,
+         "Level: content/levels/mission20.json"},
+        {"StoredMissionNamesItsLevel",
+         {"--headless", "--autoplay", "--seconds", "2"},
+         1,
+         {kStarted},
+         {},
+         false,
+         "Level: content/levels/mission01.json"},
+        {"LevelFileIsNamedAsGiven",
+         {"--headless", "--level", "{dir}/one-point.json", "--seconds", "1"},
+         0,
+         {},
+         {},
+         false,
+         "Level: {dir}/one-point.json"},
         // Bad options: the usage line, status 2, nothing run.
         {"UnknownFlag", {"--headless", "--fly"}, 2, {"unknown option --fly", kUsage}, {kStarted}},
         {"SecondsInfinite",
@@ -366,6 +406,10 @@ TEST_P(AppRunTest, ExitStatusAndOutput) {
     for (const std::string& text : c.shown) {
         EXPECT_NE(run.output.find(Expand(text, dir)), std::string::npos)
             << "missing \"" << Expand(text, dir) << "\" in:\n"
+            << run.output;
+    }
+    if (c.firstLine != nullptr) {
+        EXPECT_EQ(run.output.substr(0, run.output.find('\n')), Expand(c.firstLine, dir))
             << run.output;
     }
     for (const std::string& text : c.notShown) {

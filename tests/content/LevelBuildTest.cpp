@@ -141,9 +141,22 @@ TEST_F(LevelBuildTest, TheTreeCarriesTheDataAndWaitsInactive) {
     std::vector<BoxCollider*> boxes;
     root.GetComponentsInChildren(boxes, true);
     EXPECT_EQ(boxes.size(), 1 + data.coverWalls.size() + data.buildings.size());
+    // A plain box draws its cube on the collider's object; a dressed one
+    // draws its cover's pieces beside it, and neither draws both.
+    size_t plain = 0, drawnOnCollider = 0, dressings = 0;
+    for (const auto* list : {&data.coverWalls, &data.buildings}) {
+        for (const LevelData::Box& b : *list) plain += b.look == LevelData::Look::Plain ? 1 : 0;
+    }
+    for (BoxCollider* b : boxes) {
+        if (b->GetObject().GetComponent<MeshRenderer>() != nullptr) ++drawnOnCollider;
+    }
+    const Transform& geometry = *boxes.front()->GetObject().transform.Parent();
+    for (const Transform* t : geometry.Children()) dressings += t->Owner().name == "CoverDressing";
+    EXPECT_EQ(drawnOnCollider, 1 + plain) << "the ground and every plain box";
+    EXPECT_EQ(dressings, boxes.size() - 1 - plain);
+    EXPECT_GT(dressings, 0u) << "the shipped level dresses its cover";
     std::vector<MeshRenderer*> meshes;
     root.GetComponentsInChildren(meshes, true);
-    EXPECT_EQ(meshes.size(), boxes.size());
     for (MeshRenderer* m : meshes)
         EXPECT_FALSE(m->isStatic) << "the colliders alone feed the navigation build";
     EXPECT_TRUE(log.Entries().empty())

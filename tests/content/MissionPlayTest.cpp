@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameStart.h"
+#include "content/scenes/GameplayScene.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -39,7 +40,7 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
               0.0)
         << "the start-up scene moves on to the gameplay scene";
     GameController* gc = GameController::Instance();
-    ASSERT_EQ(gc->levels.size(), 1u);
+    ASSERT_EQ(gc->levels.size(), MissionLevelFiles().size());
     ASSERT_NE(Kestrion_SoundController::Instance(), nullptr);
     EXPECT_EQ(Kestrion_SoundController::Instance()->GetObject().Scene(), SceneManager::kKeptScene);
     LevelHandler* level = gc->currentLevel.Get();

@@ -118,10 +118,12 @@ TEST_F(OffscreenRenderTest, SkyLitCubesAndShadowLandWhereExpected) {
     Image picture = Draw();
     ASSERT_EQ(picture.width, static_cast<int>(window_->DrawableSize().x));
 
-    // Sky at the top centre: the horizon colour blended towards the top by the ray's height.
+    // Sky at the top centre: the top colour blended towards the horizon by the
+    // square of the ray's drop from straight up.
     Vec3 origin, dir;
     camera_->ScreenPointToRay({kWidth / 2.0f, 0.5f}, window_->Size(), origin, dir);
-    Vec3 sky = glm::mix(camera_->skyHorizonColor, camera_->skyTopColor, dir.y) * 255.0f;
+    float drop = 1.0f - dir.y;
+    Vec3 sky = glm::mix(camera_->skyTopColor, camera_->skyHorizonColor, drop * drop) * 255.0f;
     Rgb top = PixelAt(picture, {kWidth / 2.0f, 0.5f});
     EXPECT_NEAR(top.r, sky.x, 4);
     EXPECT_NEAR(top.g, sky.y, 4);
