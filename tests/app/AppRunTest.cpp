@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -424,6 +425,31 @@ TEST_P(AppRunTest, ExitStatusAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, AppRunTest, ::testing::ValuesIn(AppCases()),
                          [](const auto& run) { return std::string(run.param.name); });
+
+// Every mission of the content, played to its end by the careful scripted
+// player as a player's script would start it: exit 0, and the first line
+// names the level played.
+class AppMissionTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AppMissionTest, AutoplayWinsAndNamesItsLevel) {
+    const int mission = GetParam();
+    test::TempFolder folder;
+    RunResult run =
+        RunGame({"--headless", "--mission", std::to_string(mission), "--autoplay"}, false, folder);
+    EXPECT_EQ(run.status, 0) << run.output;
+    char level[64];
+    std::snprintf(level, sizeof level, "Level: content/levels/mission%02d.json", mission);
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), level) << run.output;
+    EXPECT_NE(run.output.find("Scripted player won"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMission, AppMissionTest,
+                         ::testing::Range(1, static_cast<int>(MissionLevelFiles().size()) + 1),
+                         [](const auto& run) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mission%02d", run.param);
+                             return std::string(name);
+                         });
 
 }  // namespace
 }  // namespace fc
