@@ -283,9 +283,10 @@ void BuildMainButtons(World& world, Transform& home, MainMenuController& menu) {
                                icons.video, "", kGoldButton, menu, [m] { m->OnWatchVideoClick(); });
     // "+50" and a coin: what a watched video pays.
     Transform& t = video.GetObject().transform;
-    AddText(world, "Reward", t, kCentre, {200.0f, 100.0f}, {10.0f, 0.0f},
-            "+" + std::to_string(MainMenuController::kRewardedVideoGold), kLabelSize, kWhite,
-            TextAlignment::MiddleRight);
+    std::string reward = "+";
+    reward += std::to_string(MainMenuController::kRewardedVideoGold);
+    AddText(world, "Reward", t, kCentre, {200.0f, 100.0f}, {10.0f, 0.0f}, reward, kLabelSize,
+            kWhite, TextAlignment::MiddleRight);
     AddIcon(world, "Coin", t, kCentre, {70.0f, 70.0f}, {160.0f, 0.0f}, icons.coin, kGold);
 }
 
