@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/mission/GameVocabulary.h"
+
 namespace fc {
 
 namespace {
@@ -55,8 +57,8 @@ bool ParseSwitch(const std::string& a, AppOptions& out) {
 }
 
 bool TakesValue(const std::string& a) {
-    for (const char* name : {"--seconds", "--mission", "--level", "--screenshot",
-                             "--screenshot-after", "--prefs-dir", "--seed"}) {
+    for (const char* name : {"--seconds", "--frames", "--fps", "--mission", "--level",
+                             "--screenshot", "--screenshot-after", "--prefs-dir", "--seed"}) {
         if (a == name) return true;
     }
     return false;
@@ -79,6 +81,12 @@ bool ParseValue(const std::string& a, const std::string& v, int missionCount, Ap
         if (!ok)
             error = "--mission takes a mission number from 1 to " + std::to_string(missionCount) +
                     ": " + v;
+    } else if (a == "--frames") {
+        ok = ParseWhole(v, out.frames) && out.frames >= 0 && out.frames <= kMaxRunFrames;
+        if (!ok) error = "--frames takes a whole number of frames from 0 to 60000000: " + v;
+    } else if (a == "--fps") {
+        ok = ParseWhole(v, out.fps) && prefkeys::IsFrameRateCap(out.fps);
+        if (!ok) error = "--fps takes 30, 60 or 120 frames a second: " + v;
     } else if (a == "--seed") {
         ok = ParseWhole(v, out.seed);
         if (!ok) error = "--seed takes a whole number from 0 to 4294967295: " + v;
@@ -96,11 +104,15 @@ bool ParseValue(const std::string& a, const std::string& v, int missionCount, Ap
 
 const char* AppUsage() {
     static_assert(kMaxRunSeconds == 1.0e6, "the usage text names the limit");
-    return "usage: forward-cover [--headless] [--seconds S] [--mission N] [--level FILE]\n"
-           "                     [--prefs-dir DIR] [--seed N] [--no-vsync] [--fullscreen]\n"
+    static_assert(kMaxRunFrames == 60'000'000, "the usage text names the limit");
+    return "usage: forward-cover [--headless] [--seconds S] [--frames N] [--mission N]\n"
+           "                     [--level FILE] [--prefs-dir DIR] [--seed N] [--no-vsync]\n"
+           "                     [--fps 30|60|120] [--fullscreen]\n"
            "                     [--screenshot FILE.png] [--screenshot-after S] [--demo]\n"
            "                     [--autoplay [aggressive] | --autoplay-touch]\n"
            "  S: seconds from 0 to 1000000; --mission from 1 to the number of missions\n"
+           "  --frames: stop after N frames (0 to 60000000; headless, N/60 seconds)\n"
+           "  --fps: frames a second at most, for this run (default: the stored setting, 60)\n"
            "  --autoplay-touch: the scripted player plays by pointer events on the HUD only\n"
            "exit status: 0 done (--autoplay or --autoplay-touch headless: the mission was won);\n"
            "  1 --autoplay or --autoplay-touch headless: the mission was lost or did not end\n"

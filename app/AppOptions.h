@@ -10,6 +10,8 @@ namespace fc {
 // Longest run --seconds and --screenshot-after accept: about 11.6 days, so
 // the frame count of a run (60 frames a second) stays far inside an int.
 inline constexpr double kMaxRunSeconds = 1.0e6;
+// Most frames --frames accepts: kMaxRunSeconds at 60 frames a second.
+inline constexpr long kMaxRunFrames = 60'000'000;
 
 // Exit statuses (listed by --help).
 // The run ended normally; with --autoplay headless: the mission was won.
@@ -32,6 +34,12 @@ enum class AutoplayMode : uint8_t { Off, Careful, Aggressive, Touch };
 struct AppOptions {
     bool headless = false;  // --headless: no window (simulation; a screenshot draws offscreen)
     double seconds = 0.0;   // --seconds S: run time limit; 0: until the window closes
+    // --frames N: frame limit, 0 to kMaxRunFrames; 0: none. Headless, where
+    // each frame is 1/60 s of game time, it stands for N/60 seconds.
+    long frames = 0;
+    // --fps N: the frame-rate cap of this run, one of prefkeys::IsFrameRateCap;
+    // 0: the stored setting.
+    int fps = 0;
     std::string prefsDir;   // --prefs-dir; overrides FC_PREFS_DIR
     uint32_t seed = 5489u;  // --seed N, 0 to 4294967295
     bool showHelp = false;

@@ -1,4 +1,5 @@
 // forward-cover: the game executable.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LevelLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -250,6 +252,17 @@ int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan
     return fc::kExitOk;
 }
 
+// The game time a headless run lasts: --seconds and --frames (of
+// kHeadlessFrame each), whichever is shorter, else the mode's default.
+double HeadlessRunSeconds(const fc::AppOptions& options) {
+    const double byFrames = static_cast<double>(options.frames) * kHeadlessFrame;
+    if (options.seconds > 0.0 && options.frames > 0) return std::min(options.seconds, byFrames);
+    if (options.seconds > 0.0) return options.seconds;
+    if (options.frames > 0) return byFrames;
+    return options.autoplay != fc::AutoplayMode::Off ? kDefaultAutoplaySeconds
+                                                     : kDefaultHeadlessSeconds;
+}
+
 // `renderer` is the offscreen OpenGL renderer when a screenshot was asked
 // for and a context could be made, else null (nothing is drawn).
 int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* offscreen,
@@ -278,13 +291,34 @@ int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* off
         ui.SetWindowSize(offscreen->Size());
     }
 
-    double fallback = options.autoplay != fc::AutoplayMode::Off ? kDefaultAutoplaySeconds
-                                                                : kDefaultHeadlessSeconds;
-    double seconds = options.seconds > 0.0 ? options.seconds : fallback;
+    double seconds = HeadlessRunSeconds(options);
     ScreenshotPlan shot(options, render, frameRenderer);
     int frames = 0;
     int status = StepHeadless(world, options, shot, seconds, frames);
     return shot.Finish(status, frames * static_cast<double>(kHeadlessFrame));
+}
+
+// The frame-rate cap of a windowed run: --fps, else the stored setting; a
+// stored value that is not one of the caps is named and the default used.
+int FrameRateCap(const fc::AppOptions& options, const fc::PreferencesStore& prefs) {
+    if (options.fps > 0) return options.fps;
+    const int stored =
+        prefs.ReadInt(fc::prefkeys::kFrameRateCap, fc::prefkeys::kDefaultFrameRateCap);
+    if (fc::prefkeys::IsFrameRateCap(stored)) return stored;
+    const std::string file = prefs.FilePath().empty() ? "preferences" : prefs.FilePath();
+    fc::Log::Error(file + ": " + fc::prefkeys::kFrameRateCap + " " + std::to_string(stored) +
+                   " is not 30, 60 or 120; using " +
+                   std::to_string(fc::prefkeys::kDefaultFrameRateCap));
+    return fc::prefkeys::kDefaultFrameRateCap;
+}
+
+// Frames are held to the cap unless vertical sync already paces them at or
+// below it.
+void PaceFrames(fc::MainLoop& loop, const fc::Window& window, int cap) {
+    const int rate = fc::FramePacer::PacedRate(cap, window.VsyncOn(), window.RefreshRate());
+    loop.SetFrameRate(rate);
+    fc::Log::Line(rate > 0 ? "Frame rate capped at " + std::to_string(rate) + " a second"
+                           : std::string("Frame rate paced by vertical sync"));
 }
 
 int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRenderer> renderer,
@@ -309,6 +343,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
 
     bool autoPlayerOn = false;
     fc::MainLoop loop(world);
+    PaceFrames(loop, window, FrameRateCap(options, world.Prefs()));
     fc::AudioSystem* audio = world.GetSystem<fc::AudioSystem>();
     windowSystem.SetMainLoop(&loop);
     long frames = loop.Run(
@@ -322,7 +357,7 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
             shot.BeforeFrame(world.GetTime().realTime);
             return windowSystem.Pump();
         },
-        options.seconds);
+        options.seconds, options.frames);
     fc::Log::Line("Window closed after " + std::to_string(frames) + " frames; exiting");
     return shot.Finish(fc::kExitOk, world.GetTime().realTime);
 }

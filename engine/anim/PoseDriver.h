@@ -75,7 +75,9 @@ class PoseDriver : public Component {
     std::array<float, kPoseCount> weights_{};
     std::array<float, kPoseCount> targets_{};
     std::array<float, kPoseCount> playLeft_{};  // trigger poses: seconds left, < 0 held
-    std::vector<bool> wasActive_;               // per binding, for rising edges
+    // Per binding, for rising edges. Room for a word of bindings is taken at
+    // creation, so a new figure's first frame does not allocate.
+    std::vector<bool> wasActive_ = std::vector<bool>(64, false);
     bool bound_ = false;
     bool atRest_ = true;
 };

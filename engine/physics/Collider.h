@@ -4,9 +4,12 @@
 // meet is PhysicsWorld's layer matrix.
 //
 // On an object with a RigidBody the solid colliders of that object move with
-// the body. Without one the collider is static: it follows its transform when
-// the transform is moved (checked before each physics step) but does not wake
-// bodies resting on it; give moving colliders a kinematic RigidBody.
+// the body. Without one the collider has no velocity: it follows its transform
+// when the transform is moved (checked before each physics step). While it
+// moves, and for 0.5 s after, it wakes the bodies it touches and pushes them
+// out of its way; once still it sleeps like level geometry and no longer wakes
+// bodies resting on it. For a pushing motion with velocity give it a
+// kinematic RigidBody.
 // A trigger reports OnTriggerBegin/End instead of pushing; trigger events need
 // a RigidBody (dynamic or kinematic) on at least one of the two objects.
 // A trigger on a moving body follows the body's pose of the previous step.

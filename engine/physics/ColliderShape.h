@@ -1,7 +1,9 @@
 #pragma once
 // The plain description of a collider's shape in its object's local space
 // (before the object's scale). The physics world rebuilds a collider's
-// physical shape whenever this description or the object's scale changes.
+// physical shape whenever this description or the object's world scale
+// changes by more than a ten-thousandth of the value (rounding in a turning
+// hierarchy rebuilds nothing).
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,12 @@ struct PhysicsObject {
     Vec3 scale{1.0f};
     int layer = 0;
     bool inWorld = false;
-    bool dirty = true;  // shape, flags or layer need rebuilding
+    bool joinedBefore = false;  // has been in the simulation at least once
+    bool dirty = true;          // shape, flags or layer need rebuilding
+    // Standalone only: moved lately, so simulated as a kinematic object that
+    // stays awake; movedAtStep is the scene's step count at its last move.
+    bool moving = false;
+    uint64_t movedAtStep = 0;
     bool badPoseLogged = false;
     bool wasAwake = true;
     int depth = 0;  // hierarchy depth, for writing parents before children

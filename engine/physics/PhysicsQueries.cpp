@@ -75,6 +75,15 @@ struct AllCallback final : btCollisionWorld::RayResultCallback {
     std::vector<RawHit>& hits;
 };
 
+// The raw hits of RaycastAll, kept between rays (one list per thread) so a
+// ray does not allocate; room for the hits of a busy scene is taken at once.
+std::vector<RawHit>& RawHitScratch() {
+    thread_local std::vector<RawHit> hits;
+    if (hits.capacity() == 0) hits.reserve(64);
+    hits.clear();
+    return hits;
+}
+
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject& p, uint32_t mask, bool triggers, std::vector<Collider*>& o,
                     size_t s)
@@ -337,7 +346,7 @@ size_t PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
                                 std::vector<RaycastHit>& out, bool includeTriggers) {
     if (!PrepareRay(origin, direction, maxDistance)) return 0;
     FlushChanges();
-    std::vector<RawHit> raw;
+    std::vector<RawHit>& raw = RawHitScratch();
     AllCallback cb(layerMask, includeTriggers, raw);
     world_.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
     std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });

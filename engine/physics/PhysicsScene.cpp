@@ -42,6 +42,33 @@ float DampingFor(float drag, float step) {
 
 bool IsMesh(const Collider& c) { return c.Describe().kind == ColliderShape::Kind::Mesh; }
 
+// World scales and shape sizes computed through a turning hierarchy differ in
+// their last bits from step to step (0.99999994 against 1.00000024); a shape is
+// rebuilt only for a change beyond this share of the value. The built value is
+// what is compared, so a slow drift still rebuilds once it adds up.
+constexpr float kRebuildTolerance = 1e-4f;
+constexpr float kToleranceFloor = 1e-3f;  // below this magnitude the tolerance is absolute
+
+bool Near(float a, float b) {
+    if (a == b) return true;  // also equal infinities
+    const float size = std::max({std::fabs(a), std::fabs(b), kToleranceFloor});
+    return std::fabs(a - b) <= kRebuildTolerance * size;
+}
+
+bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.meshVersion == b.meshVersion && Near(a.center, b.center) &&
+           Near(a.size, b.size) && Near(a.radius, b.radius) && Near(a.height, b.height);
+}
+
+// A standalone collider that stopped moving goes back to sleep after this many
+// steps (0.5 s at the default step): asleep, it no longer wakes the bodies
+// resting on it and leaves Bullet's per-tick pass. The delay keeps one that
+// pauses between moves (a soldier aiming) from going to and fro between the
+// broad phase's moving and fixed trees, which costs a tree search each time.
+constexpr uint64_t kSettleSteps = 25;
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
     size_t i = item.index;
@@ -323,8 +350,9 @@ btTransform PhysicsScene::ColliderOffset(const ColliderRecord& r, Vec3 scale) co
 
 void PhysicsScene::RefreshShape(ColliderRecord& r, Vec3 scale) {
     ColliderShape desc = r.collider->Describe();
-    if (r.hasShape && desc == r.built && scale == r.builtScale) return;
+    if (r.hasShape && SameShape(desc, r.built) && Near(scale, r.builtScale)) return;
     BuildShape(r, desc, scale);
+    ++counts_.shapeBuilds;
     r.built = desc;
     r.builtScale = scale;
     r.hasShape = true;
@@ -348,19 +376,48 @@ void PhysicsScene::RebuildStandalone(PhysicsObject& o) {
     if (r.shape == nullptr) return;  // an empty mesh stays out
     btCollisionObject& co = *o.object;
     co.setCollisionShape(r.shape);
-    int flags = co.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                           btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    const bool moving = o.kind == ObjectKind::Trigger && o.onBody;
-    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = co.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (o.kind == ObjectKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co.setCollisionFlags(flags);
     co.setFriction(r.collider->friction);
     co.setRestitution(r.collider->bounciness);
+    ApplyMotion(o);
     SyncPose(o);
-    world_.addCollisionObject(&co, static_cast<int>(LayerBit(o.layer)), -1);
-    // Static shapes sleep, so resting bodies skip them; triggers on bodies keep checking.
-    co.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    AddToWorld(o);
+}
+
+// Static shapes sleep, so resting bodies skip them and Bullet leaves their
+// bounds alone. A trigger on a body and a collider moved lately are awake
+// kinematic objects instead: Bullet refreshes their bounds in its own pass at
+// every tick, cheaply, where a sleeping one moved by hand is searched against
+// the whole broad phase each time.
+void PhysicsScene::ApplyMotion(PhysicsObject& o) {
+    btCollisionObject& co = *o.object;
+    const bool awake = o.moving || (o.kind == ObjectKind::Trigger && o.onBody);
+    int flags = co.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags |= awake ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    co.setCollisionFlags(flags);
+    co.forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+// A standalone collider left still long enough goes back to sleep; its bounds
+// were refreshed in the tick after its last move.
+void PhysicsScene::Settle(PhysicsObject& o) {
+    if (!o.moving || !o.inWorld || steps_ - o.movedAtStep <= kSettleSteps) return;
+    o.moving = false;
+    ApplyMotion(o);
+}
+
+void PhysicsScene::AddToWorld(PhysicsObject& o) {
+    if (o.joinedBefore) ++counts_.reAdds;
+    o.joinedBefore = true;
+    const int group = static_cast<int>(LayerBit(o.layer));
+    if (btRigidBody* rb = btRigidBody::upcast(o.object.get())) {
+        world_.addRigidBody(rb, group, -1);
+    } else {
+        world_.addCollisionObject(o.object.get(), group, -1);
+    }
     o.inWorld = true;
 }
 
@@ -392,10 +449,9 @@ void PhysicsScene::RebuildBody(PhysicsObject& o) {
     o.appliedMass = -1.0f;  // forces the mass, flags and gravity to be set again
     ApplyBodySettings(o, lastStep_);
     SyncPose(o);
-    world_.addRigidBody(rb, static_cast<int>(LayerBit(o.layer)), -1);
+    AddToWorld(o);
     if (!o.body->useGravity) rb->setGravity(btVector3(0, 0, 0));
     if (o.kind == ObjectKind::Kinematic) rb->forceActivationState(DISABLE_DEACTIVATION);
-    o.inWorld = true;
 }
 
 void PhysicsScene::ApplyBodySettings(PhysicsObject& o, float step) {
@@ -506,15 +562,19 @@ void PhysicsScene::SyncPose(PhysicsObject& o) {
         }
         return;
     }
-    Vec3 scale = ScaleOf(m);
-    if (scale != o.scale && o.inWorld) {
+    if (!Near(ScaleOf(m), o.scale) && o.inWorld) {
         o.dirty = true;  // shapes are rebuilt at the new scale right after
     }
     o.syncedMatrix = m;
     btCollisionObject& co = *o.object;
     if (o.body == nullptr) {
         co.setWorldTransform(pose * ColliderOffset(*o.colliders.front(), o.scale));
-        if (o.inWorld) world_.updateSingleAabb(&co);
+        if (!o.inWorld) return;  // joining the world computes its bounds
+        o.movedAtStep = steps_;
+        if (!o.moving) {
+            o.moving = true;
+            ApplyMotion(o);
+        }
         return;
     }
     co.setWorldTransform(pose);
@@ -573,7 +633,7 @@ void PhysicsScene::SyncBeforeStep(float step) {
         ColliderRecord& r = *colliders_[i];
         Collider& c = *r.collider;
         PhysicsObject& o = *r.object;
-        if (!r.hasShape || !(c.Describe() == r.built)) o.dirty = true;
+        if (!r.hasShape || !SameShape(c.Describe(), r.built)) o.dirty = true;
         if (o.body == nullptr || (!o.children.empty() && o.children.front() == &r)) {
             o.object->setFriction(c.friction);
             o.object->setRestitution(c.bounciness);
@@ -585,6 +645,7 @@ void PhysicsScene::SyncBeforeStep(float step) {
         if (o.body != nullptr && !o.dirty) ApplyBodySettings(o, step);  // a rebuild applies them
         if (!o.dirty) SyncPose(o);
         if (o.dirty) Rebuild(o);
+        if (o.body == nullptr) Settle(o);
     }
     changed_ = false;
     SyncJoints();
@@ -592,6 +653,7 @@ void PhysicsScene::SyncBeforeStep(float step) {
 
 void PhysicsScene::Step(float step) {
     lastStep_ = step;
+    ++steps_;
     SyncBeforeStep(step);
     world_.StepExactly(step / static_cast<float>(subSteps_), subSteps_);
     WriteBack();

@@ -12,6 +12,7 @@
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsCounts.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SteppedWorld.h"
 
@@ -61,6 +62,8 @@ public:
     // The Bullet body of a RigidBody in the world, or nullptr.
     static btRigidBody* BulletBody(const RigidBody& body);
     size_t TouchingPairCount() const { return contacts_.TouchingCount(); }
+    // Shapes built and objects put back into the simulation, since the scene began.
+    const PhysicsCounts& Counts() const { return counts_; }
 
 private:
     PhysicsObject& NewObject(GameObject& owner, ObjectKind kind);
@@ -72,6 +75,9 @@ private:
     void RebuildStandalone(PhysicsObject& object);
     void RebuildBody(PhysicsObject& object);
     void ApplyBodySettings(PhysicsObject& object, float step);
+    void ApplyMotion(PhysicsObject& object);
+    void Settle(PhysicsObject& object);
+    void AddToWorld(PhysicsObject& object);
     void RefreshShape(ColliderRecord& record, Vec3 scale);
     bool ReadPose(PhysicsObject& object, btTransform& pose);
     void SyncPose(PhysicsObject& object);
@@ -107,6 +113,8 @@ private:
     int subSteps_ = 1;
     float lastStep_ = 0.02f;
     uint32_t nextId_ = 1;
+    uint64_t steps_ = 0;  // engine steps run
+    PhysicsCounts counts_;
     bool changed_ = false;  // something was added, removed or marked for rebuilding
 };
 

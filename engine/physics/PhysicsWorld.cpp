@@ -18,7 +18,9 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<PhysicsScene>()) {}
+// The probes' scratch is sized up front: a frame that first sees several hits
+// along one ray does not allocate.
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<PhysicsScene>()) { staticHits_.reserve(64); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -80,6 +82,8 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask
                                    std::vector<Collider*>& out, bool includeTriggers) const {
     return scene_->OverlapSphere(center, radius, layerMask, out, includeTriggers);
 }
+
+const PhysicsCounts& PhysicsWorld::Counts() const { return scene_->Counts(); }
 
 void PhysicsWorld::OnPhysicsStep(float step) {
     if (!(step > 0.0f)) return;

@@ -38,6 +38,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsCounts.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace fc {
@@ -104,6 +105,10 @@ public:
                          std::vector<Collider*>& out, bool includeTriggers = false) const;
 
     void OnPhysicsStep(float step) override;
+
+    // Shapes built and objects put back into the simulation so far (for
+    // tests and benchmarks: moving and turning objects add to neither).
+    const PhysicsCounts& Counts() const;
 
     // Engine-internal: the simulation behind this system.
     PhysicsScene& Scene() { return *scene_; }

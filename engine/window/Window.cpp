@@ -18,6 +18,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     SdlEventTranslator translator;
     bool fullscreen = false;
+    bool vsync = false;        // presenting waits for the refresh
     bool padsStarted = false;  // the game controller subsystem is up
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;  // opened, by instance id
 
@@ -140,6 +141,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     impl->fullscreen = options.fullscreen;
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         Log::Line("Vertical sync is not available on " + driver + "; frames are not paced");
+    } else {
+        // An offscreen surface accepts the interval but has no refresh to wait for.
+        impl->vsync = options.vsync && driver != "offscreen";
     }
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -179,6 +183,17 @@ bool Window::PollEvent(PlatformEvent& out) {
         if (impl_->translator.Translate(e, impl_->window, out)) return true;
     }
     return false;
+}
+
+bool Window::VsyncOn() const {
+    return impl_->vsync;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 const char* Window::DriverName() const {

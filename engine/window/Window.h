@@ -35,6 +35,12 @@ class Window {
     // when unplugged, on the way through.
     bool PollEvent(PlatformEvent& out);
     const char* DriverName() const;
+    // Whether presenting waits for the display's refresh: false when it was
+    // not asked for, when the driver refused it, and on the offscreen driver
+    // (no display to wait for).
+    bool VsyncOn() const;
+    // The refresh rate of the display the window is on; 0 when unknown. [Hz]
+    int RefreshRate() const;
     // "OpenGL version / renderer" of the context.
     std::string ContextDescription() const;
 

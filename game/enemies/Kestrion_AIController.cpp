@@ -1,5 +1,6 @@
 #include "game/enemies/Kestrion_AIController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,29 @@ constexpr float kRagdollLife = 8.0f;       // seconds a ragdoll stays after deat
 constexpr float kPushAlong = 150.0f;       // death push per unit of force, horizontal
 constexpr float kPushUp = 0.7f;            // upward part of the push direction
 }  // namespace
+
+namespace {
+std::vector<Kestrion_AIController*>& SoldierList() {
+    static std::vector<Kestrion_AIController*> list;
+    return list;
+}
+}  // namespace
+
+// Room for a busy fight is taken with the first soldier, so the soldiers
+// that come later do not grow the list in the middle of play.
+Kestrion_AIController::Kestrion_AIController() {
+    std::vector<Kestrion_AIController*>& list = SoldierList();
+    if (list.capacity() == 0) list.reserve(256);
+    list.push_back(this);
+}
+
+Kestrion_AIController::~Kestrion_AIController() {
+    std::vector<Kestrion_AIController*>& list = SoldierList();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) list.erase(it);
+}
+
+const std::vector<Kestrion_AIController*>& Kestrion_AIController::Registry() { return SoldierList(); }
 
 void Kestrion_AIController::OnStart() {
     Initial();

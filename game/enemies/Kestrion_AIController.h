@@ -29,6 +29,7 @@
 // again on its next pass (one second later).
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -122,6 +123,13 @@ public:
     void Alert(bool isTrue) { isAlert = isTrue; }
     void RayCastAlert();
     void OnHit(float dmg, BodyParts hitPart);
+
+    Kestrion_AIController();
+    ~Kestrion_AIController() override;
+    // Every soldier that exists, in every world, active or not, in the order
+    // they were made: a scan of the soldiers alone, for code that looks for
+    // them each frame.
+    static const std::vector<Kestrion_AIController*>& Registry();
 
     void RunAnimation();
     void ShootAnimation();

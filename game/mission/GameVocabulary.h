@@ -66,6 +66,8 @@ inline constexpr const char* kMusicVolume = "MusicVolume";          // float, de
 inline constexpr const char* kSoundVolume = "SoundVolume";          // float, default 0.5
 inline constexpr const char* kSensitivity = "Sensitivity";          // float, default: aim's own
 inline constexpr const char* kShowAds = "showAdspf";                // int, default 1
+// int: frames a second at most, 30, 60 or 120 (IsFrameRateCap), default 60
+inline constexpr const char* kFrameRateCap = "FrameRateCap";
 
 inline constexpr int kDefaultMission = 1;
 inline constexpr int kDefaultUnlocked = 1;
@@ -74,6 +76,11 @@ inline constexpr int kDefaultCash = 100;
 inline constexpr int kDefaultGold = 10;
 inline constexpr float kDefaultVolume = 0.5f;
 inline constexpr int kGrantedGunKeys = 6;  // "Guns0" to "Guns5" are read at mission start
+inline constexpr int kDefaultFrameRateCap = 60;
+// The frame-rate caps a player can choose. [frames per second]
+inline constexpr bool IsFrameRateCap(int fps) {
+    return fps == 30 || fps == 60 || fps == 120;
+}
 }  // namespace prefkeys
 
 }  // namespace fc

@@ -2,17 +2,25 @@
 
 #include <limits>
 
+#include "engine/core/Handle.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "game/mission/MissionEventLog.h"
 
 namespace fc {
 
-MissionEnd MissionEndSeen(World& world) {
-    const MissionEventLog* events = world.FindFirst<MissionEventLog>();
+namespace {
+
+MissionEnd EndIn(const MissionEventLog* events) {
     if (events == nullptr) return MissionEnd::TimeUp;
     if (events->completeSeen) return MissionEnd::Complete;
     return events->failedSeen ? MissionEnd::Failed : MissionEnd::TimeUp;
+}
+
+}  // namespace
+
+MissionEnd MissionEndSeen(World& world) {
+    return EndIn(world.FindFirst<MissionEventLog>());
 }
 
 MissionPlayResult PlayMission(World& world, double limitSeconds, float frameSeconds,
@@ -21,6 +29,9 @@ MissionPlayResult PlayMission(World& world, double limitSeconds, float frameSeco
     if (!(frameSeconds > 0.0f)) return result;
     HeadlessDriver driver(world);
     const double frame = static_cast<double>(frameSeconds);
+    // The log is looked up again only once it is gone (a scene change): a
+    // search of the whole world every frame was most of a headless frame.
+    Handle<MissionEventLog> events;
     // Times from the frame count, not a running sum, so they do not drift.
     // The count stops at its own limit: a tiny frame cannot overflow it.
     while (result.frames * frame < limitSeconds &&
@@ -29,7 +40,11 @@ MissionPlayResult PlayMission(World& world, double limitSeconds, float frameSeco
         driver.StepFrames(1, frameSeconds);
         ++result.frames;
         if (hooks.afterFrame) hooks.afterFrame();
-        result.end = MissionEndSeen(world);
+        if (!events) {
+            if (MissionEventLog* found = world.FindFirst<MissionEventLog>())
+                events = Handle<MissionEventLog>(found);
+        }
+        result.end = EndIn(events.Get());
         if (result.end != MissionEnd::TimeUp) break;
     }
     return result;

@@ -64,13 +64,15 @@ GameObject* EnemyHeadFinder::HeadOf(const Kestrion_AIController& soldier) {
 
 GameObject* EnemyHeadFinder::FindNearestHead(World& world, Vec3 from, bool withFalling,
                                              bool& anyAlive) {
-    soldiers_.clear();
-    world.FindAll(soldiers_);
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     anyAlive = false;
-    for (const Kestrion_AIController* s : soldiers_) {
-        if (s->life.isDead) continue;
+    // The soldiers' own list, not a search of the whole world: that search
+    // was most of a headless frame. It holds every world's soldiers, active
+    // or not; only this world's in play count.
+    for (const Kestrion_AIController* s : Kestrion_AIController::Registry()) {
+        if (&s->GetWorld() != &world || !s->GetObject().ActiveInHierarchy() || s->life.isDead)
+            continue;
         anyAlive = true;
         bool falling = s->enemyType == Kestrion_AIController::Type::Commando &&
                        (s->commandoState == Kestrion_AIController::CommandoState::Start ||

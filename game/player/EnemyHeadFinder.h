@@ -47,7 +47,6 @@ class EnemyHeadFinder {
   private:
     GameObject* HeadOf(const Kestrion_AIController& soldier);
 
-    std::vector<Kestrion_AIController*> soldiers_;
     std::vector<Kestrion_DamageManager*> parts_;
     std::vector<RaycastHit> hits_;
 };

@@ -1,6 +1,9 @@
 // The soldier template and its tuning data.
 #include "EnemyFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace fc::test {
 namespace {
 
@@ -67,6 +70,44 @@ TEST(EnemySoldierTuningTest, ParsesKnownKeysAndRefusesBadValuesWhole) {
         EXPECT_FLOAT_EQ(t.health, c.health);
         EXPECT_EQ(t.ammoSize, c.ammoSize);
         EXPECT_EQ(t.groundMask, c.groundMask);
+    }
+}
+
+// The soldiers' own list stands in for a search of the world each frame: it
+// must hold exactly the soldiers that exist, inactive ones too (a commando is
+// switched on later), and let each go with its removal, world by world.
+TEST_F(EnemyTemplateTest, RegistryHoldsEverySoldierUntilItsRemoval) {
+    auto listed = [](const Kestrion_AIController* ai) {
+        const std::vector<Kestrion_AIController*>& all = Kestrion_AIController::Registry();
+        return std::count(all.begin(), all.end(), ai);
+    };
+    GameObject& a = world.Instantiate(EnemySoldierTemplate(), Vec3(0.0f), IdentityRotation());
+    GameObject& b = world.Instantiate(EnemySoldierTemplate(), Vec3(2.0f, 0.0f, 0.0f), IdentityRotation());
+    b.SetActive(false);
+    Kestrion_AIController* first = a.GetComponent<Kestrion_AIController>();
+    Kestrion_AIController* second = b.GetComponent<Kestrion_AIController>();
+    driver.StepFrames(1, kFrame);
+    EXPECT_EQ(listed(first), 1);
+    EXPECT_EQ(listed(second), 1) << "an inactive soldier is listed too";
+    std::vector<Kestrion_AIController*> found;
+    world.FindAll(found, true);
+    size_t here = 0;
+    for (const Kestrion_AIController* ai : Kestrion_AIController::Registry()) here += &ai->GetWorld() == &world;
+    EXPECT_EQ(here, found.size()) << "the list and a search of the world agree";
+    {
+        World other;
+        GameObject& elsewhere = other.Instantiate(EnemySoldierTemplate(), Vec3(0.0f), IdentityRotation());
+        Kestrion_AIController* stranger = elsewhere.GetComponent<Kestrion_AIController>();
+        ASSERT_EQ(listed(stranger), 1);
+        EXPECT_EQ(&stranger->GetWorld(), &other) << "each entry tells its world";
+    }
+    world.MakeCurrent();
+    world.Destroy(a);
+    driver.StepFrames(1, kFrame);
+    EXPECT_EQ(listed(first), 0) << "a removed soldier leaves the list";
+    EXPECT_EQ(listed(second), 1);
+    for (const Kestrion_AIController* ai : Kestrion_AIController::Registry()) {
+        EXPECT_EQ(&ai->GetWorld(), &world) << "an ended world leaves nothing behind";
     }
 }
 
