@@ -42,6 +42,24 @@ void PushQuad(std::vector<EffectVertex>& out, const Vec3 (&corner)[4], Vec4 colo
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corner[i], uv[i], color, soft});
 }
 
+// The sky shader's colour under the horizon: the ground colour from 1/8 of
+// a unit ray down, plus the sun's halo. The sine of the elevation below
+// which the halo adds less than half a colour step too, or -1 when there
+// is none (a low, bright sun).
+float SkyPlainBelow(const RenderFrame& f) {
+    constexpr float kGroundFrom = -0.125f;
+    float glow = f.hasSun ? std::max({f.sunGlow.x, f.sunGlow.y, f.sunGlow.z}) : 0.0f;
+    if (!(glow > 0.0f)) return kGroundFrom;
+    float sunElevation = std::asin(std::clamp(-f.sunDirection.y, -1.0f, 1.0f));
+    for (float s = -kGroundFrom; s < 1.0f; s += 0.025f) {
+        float angle = std::abs(sunElevation + std::asin(s));
+        float toSun = angle >= 1.5707964f ? 0.0f : std::cos(angle);
+        float halo = glow * (std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f);
+        if (halo < 0.5f / 255.0f) return -s;
+    }
+    return -1.0f;
+}
+
 }  // namespace
 
 void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 windowSize,
@@ -57,6 +75,7 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     out.effectBatches.clear();
     out.pointLights.clear();
     out.culledInstances = 0;
+    out.skyFirstRow = 0;
     out.hasSun = false;
     out.shadows = false;
 
@@ -66,6 +85,7 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     SetCamera(*camera, out);
     SetAtmosphere(scene, out);
     SetSun(scene, *camera, out);
+    SetSkyRows(out);
     CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
     CollectPointLights(scene, out);
@@ -147,6 +167,48 @@ void FrameBuilder::SetSun(const RenderSystem& scene, const Camera& camera, Rende
     out.shadowViewProjection = proj * lightView;
 }
 
+void FrameBuilder::SetSkyRows(RenderFrame& out) {
+    out.skyFirstRow = 0;
+    if (!out.skyGradient) return;
+    float limit = SkyPlainBelow(out);
+    if (limit <= -1.0f) return;
+    Mat4 inverse = glm::inverse(out.viewProjection);
+    // The view ray of a pixel, as the sky shader forms it.
+    auto rising = [&](float ndcX, int row) {
+        float ndcY =
+            (static_cast<float>(row) + 0.5f) / static_cast<float>(out.height) * 2.0f - 1.0f;
+        Vec4 far = inverse * Vec4(ndcX, ndcY, 1.0f, 1.0f);
+        if (!(std::abs(far.w) > 1e-12f)) return true;
+        Vec3 ray = Vec3(far) / far.w - out.cameraPosition;
+        float length = glm::length(ray);
+        return !(length > 0.0f) || ray.y > limit * length;
+    };
+    // Going up a column of the screen the ray only climbs while the picture's
+    // up points above the horizon, so each column has one lowest sky row;
+    // several columns catch the lowest row of a rolled view.
+    Vec4 upRow = inverse * Vec4(0.0f, 1.0f, 1.0f, 1.0f),
+         downRow = inverse * Vec4(0.0f, -1.0f, 1.0f, 1.0f);
+    if (!(upRow.w != 0.0f && downRow.w != 0.0f) ||
+        Vec3(upRow).y / upRow.w <= Vec3(downRow).y / downRow.w)
+        return;
+    int lowest = out.height;
+    constexpr int kColumns = 9;
+    for (int c = 0; c < kColumns; ++c) {
+        float x = -1.0f + 2.0f * static_cast<float>(c) / (kColumns - 1);
+        int lo = 0, hi = out.height;  // first rising row in [lo, hi]
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (rising(x, mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        lowest = std::min(lowest, lo);
+    }
+    // A few rows of margin for the curve between the sampled columns.
+    out.skyFirstRow = std::max(lowest - 4, 0);
+}
+
 void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
     Frustum frustum(out.viewProjection);
     // Pixels of picture height per metre of size at one metre of distance.
@@ -163,12 +225,14 @@ void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
             continue;
         }
         float distance = std::max(glm::length((lo + hi) * 0.5f - out.cameraPosition), 1e-3f);
-        int lod = PrimitiveMeshes::HasLevels(m->shape)
-                      ? PrimitiveMeshes::LodForPixels(glm::length(hi - lo) / distance * pixelsPerMetre)
-                      : 0;
+        int lod =
+            PrimitiveMeshes::HasLevels(m->shape)
+                ? PrimitiveMeshes::LodForPixels(glm::length(hi - lo) / distance * pixelsPerMetre)
+                : 0;
         const Image* texture = m->material.texture.get();
-        sortItems_.push_back({BatchKey(m->shape, lod, texture), static_cast<uint32_t>(scratch_.size()),
-                              texture, static_cast<uint8_t>(lod), distance});
+        sortItems_.push_back({BatchKey(m->shape, lod, texture),
+                              static_cast<uint32_t>(scratch_.size()), texture,
+                              static_cast<uint8_t>(lod), distance});
         scratch_.push_back({model, m->material.color, Vec4(m->material.emissive, 0.0f)});
     }
     EmitBatches(scratch_, out.instances, out.batches);
@@ -187,8 +251,9 @@ void FrameBuilder::CollectShadowCasters(const RenderSystem& scene, RenderFrame& 
         if (!box.IntersectsBox(lo, hi)) continue;
         // Shadows take the coarsest level: their outline is all that shows.
         const int lod = PrimitiveMeshes::HasLevels(m->shape) ? kMeshLodCount - 1 : 0;
-        sortItems_.push_back({BatchKey(m->shape, lod, nullptr), static_cast<uint32_t>(scratch_.size()),
-                              nullptr, static_cast<uint8_t>(lod), 0.0f});
+        sortItems_.push_back({BatchKey(m->shape, lod, nullptr),
+                              static_cast<uint32_t>(scratch_.size()), nullptr,
+                              static_cast<uint8_t>(lod), 0.0f});
         scratch_.push_back({model, Vec4(1.0f), Vec4(0.0f)});
     }
     EmitBatches(scratch_, out.shadowInstances, out.shadowBatches);
@@ -206,8 +271,10 @@ void FrameBuilder::EmitBatches(const std::vector<MeshInstance>& source,
         const MeshBatch* last = batches.empty() ? nullptr : &batches.back();
         if (last == nullptr || BatchKey(last->shape, last->lod, last->texture) != item.key) {
             int order = static_cast<int>(item.key >> 56) / kMeshLodCount;
-            auto shape = order == kPrimitiveShapeCount ? PrimitiveShape::Plane : static_cast<PrimitiveShape>(order);
-            batches.push_back({shape, item.lod, item.texture, static_cast<uint32_t>(instances.size()), 0});
+            auto shape = order == kPrimitiveShapeCount ? PrimitiveShape::Plane
+                                                       : static_cast<PrimitiveShape>(order);
+            batches.push_back(
+                {shape, item.lod, item.texture, static_cast<uint32_t>(instances.size()), 0});
         }
         instances.push_back(source[item.index]);
         ++batches.back().instanceCount;
@@ -232,7 +299,8 @@ void FrameBuilder::CollectPointLights(const RenderSystem& scene, RenderFrame& ou
     }
 }
 
-void FrameBuilder::CollectEffects(const RenderSystem& scene, const Camera& camera, RenderFrame& out) {
+void FrameBuilder::CollectEffects(const RenderSystem& scene, const Camera& camera,
+                                  RenderFrame& out) {
     effectScratch_.clear();
     effectQuads_.clear();
     Frustum frustum(out.viewProjection);

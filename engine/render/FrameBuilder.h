@@ -18,10 +18,10 @@ class Camera;
 class DirectionalLight;
 
 class FrameBuilder {
-public:
+  public:
     void Build(const RenderSystem& scene, int width, int height, Vec2 windowSize, RenderFrame& out);
 
-private:
+  private:
     struct SortItem {
         uint64_t key;
         uint32_t index;
@@ -40,6 +40,8 @@ private:
     // The first usable Atmosphere replaces the camera's sky and fog.
     void SetAtmosphere(const RenderSystem& scene, RenderFrame& out) const;
     void SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const;
+    // Sets skyFirstRow from the camera, the sun and its glow.
+    static void SetSkyRows(RenderFrame& out);
     void CollectMeshes(const RenderSystem& scene, RenderFrame& out);
     void CollectShadowCasters(const RenderSystem& scene, RenderFrame& out);
     void CollectPointLights(const RenderSystem& scene, RenderFrame& out);

@@ -23,7 +23,9 @@ static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "2D layout read by the shad
 
 constexpr GLuint kInstanceAttrib = 3;  // 3..6 model matrix, 7 colour, 8 glow
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -104,12 +106,13 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::Init(std::string& error) {
     es = !epoxy_is_desktop_gl();
-    const char* variants[2][2] = {{"", "#define FC_POINT_LIGHTS 1\n"},
-                                  {"#define FC_TEXTURED 1\n", "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n"}};
+    const char* variants[2][2] = {
+        {"", "#define FC_POINT_LIGHTS 1\n"},
+        {"#define FC_TEXTURED 1\n", "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n"}};
     for (int t = 0; t < 2; ++t) {
         for (int p = 0; p < 2; ++p) {
-            if (!meshPrograms[t][p].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es, error,
-                                          variants[t][p])) {
+            if (!meshPrograms[t][p].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es,
+                                          error, variants[t][p])) {
                 return false;
             }
         }
@@ -117,13 +120,15 @@ bool GlRenderer::Impl::Init(std::string& error) {
     if (!shadowProgram.Build("shadow", glsl::ShadowVertex(), glsl::ShadowFragment(), es, error) ||
         !skyProgram.Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error) ||
         !effectProgram.Build("effect", glsl::EffectVertex(), glsl::EffectFragment(), es, error) ||
-        !overlayProgram.Build("overlay", glsl::OverlayVertex(), glsl::OverlayFragment(), es, error)) {
+        !overlayProgram.Build("overlay", glsl::OverlayVertex(), glsl::OverlayFragment(), es,
+                              error)) {
         return false;
     }
     glGenBuffers(1, &instanceBuffer);
     for (int i = 0; i < kPrimitiveShapeCount; ++i) {
         auto shape = static_cast<PrimitiveShape>(i);
-        for (int l = 0; l < kMeshLodCount; ++l) UploadMesh(PrimitiveMeshes::Get(shape, l), meshes[i][l]);
+        for (int l = 0; l < kMeshLodCount; ++l)
+            UploadMesh(PrimitiveMeshes::Get(shape, l), meshes[i][l]);
         UploadMesh(PrimitiveMeshes::GetShadowCaster(shape), casterMeshes[i]);
     }
     glGenVertexArrays(1, &emptyVao);
@@ -134,13 +139,17 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
     const GLsizei effectStride = sizeof(EffectVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, effectStride,
+                          Offset(offsetof(EffectVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, effectStride,
+                          Offset(offsetof(EffectVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, effectStride,
+                          Offset(offsetof(EffectVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, effectStride, Offset(offsetof(EffectVertex, soft)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, effectStride,
+                          Offset(offsetof(EffectVertex, soft)));
 
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayBuffer);
@@ -174,10 +183,12 @@ void GlRenderer::Impl::UploadMesh(const MeshData& data, GpuMesh& m) {
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
@@ -243,9 +254,10 @@ void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t
     for (const MeshBatch& b : batches) {
         bool textured = b.texture != nullptr;
         if ((pass == Pass::Plain && textured) || (pass == Pass::Textured && !textured)) continue;
-        const GpuMesh& m = pass == Pass::Shadow
-                               ? casterMeshes[static_cast<size_t>(b.shape)]
-                               : meshes[static_cast<size_t>(b.shape)][std::min<size_t>(b.lod, kMeshLodCount - 1)];
+        const GpuMesh& m =
+            pass == Pass::Shadow
+                ? casterMeshes[static_cast<size_t>(b.shape)]
+                : meshes[static_cast<size_t>(b.shape)][std::min<size_t>(b.lod, kMeshLodCount - 1)];
         glBindVertexArray(m.vao);
         PointInstances(base + b.firstInstance);
         if (pass == Pass::Textured) {
@@ -288,7 +300,8 @@ void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
 
 void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {
     p.Use();
-    glUniformMatrix4fv(p.Location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniformMatrix4fv(p.Location("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.viewProjection));
     glUniformMatrix4fv(p.Location("uShadowViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(f.shadowViewProjection));
     glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
@@ -337,8 +350,16 @@ void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
     Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
     glUniform3fv(p.Location("uSunGlow"), 1, glm::value_ptr(glow));
     glBindVertexArray(emptyVao);
+    // The rows under skyFirstRow already hold the ground colour from the
+    // clear: skipping them spares a depth test per pixel of the floor.
+    int first = std::clamp(f.skyFirstRow, 0, f.height);
+    if (first > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, first, f.width, f.height - first);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
+    glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LESS);
 }
 
@@ -359,7 +380,8 @@ void GlRenderer::Impl::EffectPass(const RenderFrame& f) {
     for (const EffectBatch& b : f.effectBatches) {
         glBlendFunc(GL_SRC_ALPHA, b.glow ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+                     static_cast<GLsizei>(b.vertexCount));
         ++drawCalls;
     }
     glDisable(GL_BLEND);
@@ -400,11 +422,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-bool GlRenderer::IsEs() const { return impl_->es; }
+bool GlRenderer::IsEs() const {
+    return impl_->es;
+}
 
-int GlRenderer::DrawCalls() const { return impl_->drawCalls; }
+int GlRenderer::DrawCalls() const {
+    return impl_->drawCalls;
+}
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+    glFinish();
+}
 
 void GlRenderer::Draw(const RenderFrame& f) {
     Impl& r = *impl_;
@@ -418,8 +446,11 @@ void GlRenderer::Draw(const RenderFrame& f) {
     if (visibleBytes + shadowBytes > r.instanceCapacity) {
         r.instanceCapacity = std::max(visibleBytes + shadowBytes, r.instanceCapacity * 3 / 2);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    if (visibleBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visibleBytes), f.instances.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    if (visibleBytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visibleBytes),
+                        f.instances.data());
     if (shadowBytes > 0) {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(visibleBytes),
                         static_cast<GLsizeiptr>(shadowBytes), f.shadowInstances.data());
@@ -437,7 +468,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
-    Vec3 clear = !f.hasCamera ? Vec3(0.0f) : (f.skyGradient ? f.skyHorizon : f.clearColor);
+    // With a sky the clear is its colour under the horizon (see skyFirstRow).
+    Vec3 clear = !f.hasCamera ? Vec3(0.0f) : (f.skyGradient ? f.skyGround : f.clearColor);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

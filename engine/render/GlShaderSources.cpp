@@ -179,7 +179,15 @@ void main() {
     vec3 color = mix(uSkyTop, uSkyHorizon, up * up);
     color = mix(color, uSkyGround, clamp(-dir.y * 8.0, 0.0, 1.0));
     float toSun = max(dot(dir, -uSunDir), 0.0);
-    color += uSunGlow * (pow(toSun, 600.0) * 2.0 + pow(toSun, 14.0) * 0.22);
+    // The sun's disc (toSun^600) and halo (toSun^14) by repeated squaring:
+    // a software rasteriser pays several times more for each pow.
+    float p2 = toSun * toSun;
+    float p4 = p2 * p2;
+    float p8 = p4 * p4;
+    float p16 = p8 * p8;
+    float p64 = p16 * p16 * p16 * p16;
+    float p512 = p64 * p64 * p64 * p64 * p64 * p64 * p64 * p64;
+    color += uSunGlow * (p512 * p64 * p16 * p8 * 2.0 + p8 * p4 * p2 * 0.22);
     fragColor = vec4(color, 1.0);
 }
 )";

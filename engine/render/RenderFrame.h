@@ -36,7 +36,7 @@ struct PointLightData {
 // Camera-facing strips and squares (tracers, flashes): triangles in world space.
 struct EffectVertex {
     Vec3 position{0.0f};
-    Vec2 uv{0.0f};      // 0..1 across the quad
+    Vec2 uv{0.0f};  // 0..1 across the quad
     Vec4 color{1.0f};
     float soft = 0.0f;  // 1: round fade from the centre
 };
@@ -67,6 +67,11 @@ struct RenderFrame {
     Vec3 skyHorizon{0.0f};
     Vec3 skyGround{0.0f};  // below the horizon
     Vec3 sunGlow{0.0f};    // the sun's disc and halo in the sky; black for none
+    // Framebuffer rows (counted from the bottom) below this one see only
+    // directions so far under the horizon that the sky there is the plain
+    // ground colour: the back end fills them with it and shades the sky
+    // gradient from this row up. 0: shade every row. [0..height]
+    int skyFirstRow = 0;
     bool fog = false;
     Vec3 fogColor{0.0f};
     float fogStart = 0.0f;

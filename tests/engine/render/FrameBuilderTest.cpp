@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -250,6 +252,67 @@ TEST_F(FrameBuilderTest, NullRendererCountsTheCallsItWouldMake) {
     EXPECT_TRUE(render_->Overlay().batches.empty()) << "the 2D layer is cleared once drawn";
     Image out;
     EXPECT_FALSE(render_->ReadLastFrame(out));
+}
+
+// The sky shader's colour for a view ray (the back end's formula, kept here
+// to check what the rows left to the clear colour would have shown).
+Vec3 SkyColour(const RenderFrame& f, Vec3 ray) {
+    Vec3 dir = glm::normalize(ray);
+    float up = 1.0f - std::clamp(dir.y, 0.0f, 1.0f);
+    Vec3 c = glm::mix(f.skyTop, f.skyHorizon, up * up);
+    c = glm::mix(c, f.skyGround, std::clamp(-dir.y * 8.0f, 0.0f, 1.0f));
+    float toSun = std::max(glm::dot(dir, -f.sunDirection), 0.0f);
+    Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
+    return c + glow * (std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f);
+}
+
+// Rows under skyFirstRow are filled with the ground colour instead of being
+// shaded: every pixel there must be one the sky shader paints that colour
+// (within half a colour step), for level, tilted, rolled and steep views,
+// with a high sun, a low bright one and none; a level view must skip rows.
+TEST_F(FrameBuilderTest, SkyRowsLeftToTheClearShowOnlyTheGroundColour) {
+    struct Case {
+        const char* name;
+        float pitch, roll, fov;  // degrees; pitch > 0 looks down
+        float sunPitch;          // degrees above the horizon; < -90: no sun
+        bool skipsRows;          // a quarter of the rows or more are left to the clear
+    };
+    const Case cases[] = {
+        {"level, high sun", 0, 0, 60, 42, true},    {"level, low sun", 0, 0, 60, 4, false},
+        {"looking down", 35, 0, 60, 42, true},      {"looking up", -40, 0, 60, 42, false},
+        {"rolled", 5, 25, 75, 42, false},           {"slightly rolled", 15, 8, 60, 42, true},
+        {"wide, no sun", 10, -10, 100, -100, true}, {"straight down", 89, 0, 60, 42, true}};
+    Atmosphere& sky = world_.CreateObject("Sky").AddComponent<Atmosphere>();
+    sky.sunGlow = {1.0f, 0.9f, 0.7f};
+    GameObject& sunObject = world_.CreateObject("Sun");
+    DirectionalLight& sun = sunObject.AddComponent<DirectionalLight>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera_->fieldOfView = c.fov;
+        camera_->GetTransform().SetLocalEulerAngles({c.pitch, 30.0f, c.roll});
+        sun.SetEnabled(c.sunPitch > -90.0f);
+        sunObject.transform.SetLocalEulerAngles({c.sunPitch, 30.0f, 0.0f});
+        const RenderFrame& f = Draw();
+        ASSERT_GE(f.skyFirstRow, 0);
+        ASSERT_LE(f.skyFirstRow, f.height);
+        if (c.skipsRows) {
+            EXPECT_GE(f.skyFirstRow, f.height / 4);
+        }
+        Mat4 inverse = glm::inverse(f.viewProjection);
+        float worst = 0.0f;
+        for (int row = 0; row < f.skyFirstRow; ++row) {
+            for (int x = 0; x < f.width; x += 8) {
+                Vec2 ndc((x + 0.5f) / f.width * 2.0f - 1.0f, (row + 0.5f) / f.height * 2.0f - 1.0f);
+                Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
+                Vec3 shaded = SkyColour(f, Vec3(far) / far.w - f.cameraPosition);
+                Vec3 diff = glm::abs(shaded - f.skyGround);
+                worst = std::max({worst, diff.x, diff.y, diff.z});
+            }
+        }
+        EXPECT_LT(worst, 0.5f / 255.0f);
+    }
+    camera_->clearMode = ClearMode::SolidColor;
+    EXPECT_EQ(Draw().skyFirstRow, 0) << "no sky, nothing to skip";
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// Render/GameFrame: one whole frame of mission 1 as a player sees it, 1280x720
+// through the offscreen video driver: the level and its scenery, the
+// player's weapon, soldiers, an aircraft and the HUD, each frame finished
+// (glFinish) before the clock stops. The world is started as the app starts
+// a mission (the game's start, the interface and renderer systems), and the
+// scripted player plays until living soldiers and an aircraft are in view.
+// Counters: `hud_ms`, the HUD's cost (median render of the same moment with
+// its layer attached less detached), and `hud_share` of the frame; the
+// scene's draw calls and visible instances. Skipped without an OpenGL context.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameStart.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Window.h"
+#include "game/air/AircraftController.h"
+#include "game/enemies/Kestrion_AIController.h"
+#include "game/mission/GameController.h"
+#include "game/mission/GameVocabulary.h"
+#include "game/player/AutoPlayer.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kLongestLeadIn = 60.0;  // game seconds to reach the busy moment
+constexpr int kSoldiersWanted = 2;
+
+// Draws only while open, so the lead-in to the measured moment plays at
+// simulation speed.
+class GatedRenderer final : public fc::Renderer {
+  public:
+    explicit GatedRenderer(std::unique_ptr<fc::GlRenderer> gl) : gl_(std::move(gl)) {}
+    bool open = false;
+    void Draw(const fc::RenderFrame& frame) override {
+        if (open) gl_->Draw(frame);
+    }
+    bool ReadPixels(fc::Image& out) override { return gl_->ReadPixels(out); }
+    const char* Name() const override { return gl_->Name(); }
+    int DrawCalls() const override { return gl_->DrawCalls(); }
+    void Finish() override { gl_->Finish(); }
+
+  private:
+    std::unique_ptr<fc::GlRenderer> gl_;
+};
+
+// Inside the view volume of the last built frame and nearer than its fog's end.
+bool InView(const fc::RenderFrame& f, fc::Vec3 p) {
+    fc::Vec4 c = f.viewProjection * fc::Vec4(p, 1.0f);
+    if (c.w <= 0.1f || std::abs(c.x) > c.w || std::abs(c.y) > c.w) return false;
+    return !f.fog || glm::length(p - f.cameraPosition) < f.fogEnd;
+}
+
+int SoldiersInView(const fc::World& world, const fc::RenderFrame& f) {
+    std::vector<fc::Kestrion_AIController*> soldiers;
+    world.FindAll(soldiers);
+    int n = 0;
+    for (const fc::Kestrion_AIController* s : soldiers) {
+        fc::Vec3 chest = s->GetObject().transform.Position() + fc::Vec3(0.0f, 1.2f, 0.0f);
+        if (!s->life.isDead && InView(f, chest)) ++n;
+    }
+    return n;
+}
+
+// A flying aircraft (the director parks the idle ones inactive).
+bool AircraftInView(const fc::World& world, const fc::RenderFrame& f) {
+    std::vector<fc::AircraftController*> aircraft;
+    world.FindAll(aircraft);
+    for (const fc::AircraftController* a : aircraft) {
+        if (InView(f, a->GetObject().transform.Position())) return true;
+    }
+    return false;
+}
+
+void AttachAutoPlayer(fc::World& world) {
+    if (world.FindFirst<fc::AutoPlayer>() != nullptr) return;
+    fc::GameController* gc = fc::GameController::Instance();
+    fc::GameObject* player = gc != nullptr ? gc->FPSMAIN.Get() : nullptr;
+    if (player != nullptr) player->AddComponent<fc::AutoPlayer>();
+}
+
+// Plays until the moment the case measures; false when it never comes.
+bool ReachBusyMoment(fc::World& world, fc::RenderSystem& render) {
+    for (int i = 0; i * static_cast<double>(kFrame) < kLongestLeadIn; ++i) {
+        world.Frame(kFrame);
+        AttachAutoPlayer(world);
+        const fc::RenderFrame& f = render.LastFrame();
+        if (f.hasCamera && AircraftInView(world, f) && SoldiersInView(world, f) >= kSoldiersWanted)
+            return true;
+    }
+    return false;
+}
+
+double MedianRenderMs(fc::RenderSystem& render, int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        render.Render();
+        render.Backend().Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
+    return ms[static_cast<size_t>(frames / 2)];
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    fc::Log::SetEcho(false);
+    fc::WindowOptions options;
+    options.mode = fc::VideoMode::Offscreen;
+    options.vsync = false;
+    std::string error;
+    auto window = fc::Window::Open(options, error);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context through the offscreen driver: " + error).c_str());
+        return;
+    }
+    auto gl = fc::GlRenderer::Create(error);
+    if (!gl) {
+        state.SkipWithError(("renderer not created: " + error).c_str());
+        return;
+    }
+    fc::World world;
+    world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, 1);
+    fc::StartGame(world, {.startInMission = true});
+    world.AddSystem<fc::Application>([](const std::string&) { return false; });
+    auto& ui = world.AddSystem<fc::UiSystem>();
+    auto gated = std::make_unique<GatedRenderer>(std::move(gl));
+    GatedRenderer& gate = *gated;
+    auto& render = world.AddSystem<fc::RenderSystem>(std::move(gated));
+    render.AttachLayer(ui.DrawList());
+    fc::Vec2 drawable = window->DrawableSize();
+    render.SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                         window->Size());
+    ui.SetWindowSize(window->Size());
+    if (!ReachBusyMoment(world, render)) {
+        state.SkipWithError("mission 1 never showed living soldiers and an aircraft together");
+        return;
+    }
+    gate.open = true;
+    for (int i = 0; i < 3; ++i) {  // warm up: uploads, pictures and shader variants
+        world.Frame(kFrame);
+        render.Backend().Finish();
+    }
+    for (auto _ : state) {
+        world.Frame(kFrame);
+        render.Backend().Finish();
+        window->Present();
+    }
+    const fc::RenderFrame& f = render.LastFrame();
+    state.counters["drawCalls"] = render.Backend().DrawCalls();
+    state.counters["visible"] = static_cast<double>(f.instances.size());
+    state.counters["soldiers"] = SoldiersInView(world, f);
+    state.counters["aircraft"] = AircraftInView(world, f) ? 1 : 0;
+    // The HUD's share: the same moment drawn with and without its layer.
+    double withHud = MedianRenderMs(render, 31);
+    render.DetachLayer(ui.DrawList());
+    double withoutHud = MedianRenderMs(render, 31);
+    render.AttachLayer(ui.DrawList());
+    state.counters["hud_ms"] = withHud - withoutHud;
+    state.counters["hud_share"] = (withHud - withoutHud) / std::max(withHud, 1e-6);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameFrame)->Name("Render/GameFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
