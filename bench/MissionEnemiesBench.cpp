@@ -35,7 +35,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The engine systems a fight needs (silent audio, physics, navigation) and
+// flat ground with its navigation mesh.
 void BuildBattlefield(fc::World& world) {
+    fc::AudioSettings silent;
+    silent.output = fc::AudioOutput::Silent;
+    world.AddSystem<fc::AudioSystem>(world, silent);
+    world.AddSystem<fc::PhysicsWorld>();
+    world.AddSystem<fc::NavigationSystem>(world);
     fc::GameObject& ground = world.CreateObject("Ground");
     fc::GameObject& floor = world.CreateObject("Floor", &ground.transform);
     floor.transform.SetPosition({0.0f, -0.5f, 0.0f});
@@ -72,11 +79,6 @@ void TwelveSoldiersFiring(benchmark::State& state) {
     fc::Kestrion_SoundController::ResetForNewRun();
     fc::World world;
     fc::HeadlessDriver driver(world);
-    fc::AudioSettings silent;
-    silent.output = fc::AudioOutput::Silent;
-    world.AddSystem<fc::AudioSystem>(world, silent);
-    world.AddSystem<fc::PhysicsWorld>();
-    world.AddSystem<fc::NavigationSystem>(world);
     BuildBattlefield(world);
     fc::EnemySoldierTuning tuning;
     tuning.fireRate = 0.2f;
@@ -123,11 +125,6 @@ void SoldiersFiring(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     fc::World world;
     fc::HeadlessDriver driver(world);
-    fc::AudioSettings silent;
-    silent.output = fc::AudioOutput::Silent;
-    world.AddSystem<fc::AudioSystem>(world, silent);
-    world.AddSystem<fc::PhysicsWorld>();
-    world.AddSystem<fc::NavigationSystem>(world);
     BuildBattlefield(world);
     fc::EnemySoldierTuning tuning = fc::LoadEnemySoldierTuningOrDefaults(
         std::string(FC_CONTENT_DIR) + "/data/enemy_soldier.json");

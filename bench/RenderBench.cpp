@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "bench/OffscreenContext.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -63,20 +64,10 @@ void BuildField(fc::World& world, Mix mix) {
 }
 
 void RunField(benchmark::State& state, Mix mix) {
-    fc::WindowOptions options;
-    options.mode = fc::VideoMode::Offscreen;
-    options.vsync = false;
-    std::string error;
-    auto window = fc::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no OpenGL context through the offscreen driver: " + error).c_str());
-        return;
-    }
-    auto gl = fc::GlRenderer::Create(error);
-    if (!gl) {
-        state.SkipWithError(("renderer not created: " + error).c_str());
-        return;
-    }
+    fc::bench::OffscreenContext context;
+    if (!context.Open(state)) return;
+    fc::Window* window = context.window.get();
+    std::unique_ptr<fc::GlRenderer> gl = std::move(context.renderer);
     {
         fc::World world;
         auto& render = world.AddSystem<fc::RenderSystem>(std::move(gl));

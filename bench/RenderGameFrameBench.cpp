@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenContext.h"
 #include "content/scenes/GameStart.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -117,20 +118,10 @@ double MedianRenderMs(fc::RenderSystem& render, int frames) {
 
 void BM_GameFrame(benchmark::State& state) {
     fc::Log::SetEcho(false);
-    fc::WindowOptions options;
-    options.mode = fc::VideoMode::Offscreen;
-    options.vsync = false;
-    std::string error;
-    auto window = fc::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no OpenGL context through the offscreen driver: " + error).c_str());
-        return;
-    }
-    auto gl = fc::GlRenderer::Create(error);
-    if (!gl) {
-        state.SkipWithError(("renderer not created: " + error).c_str());
-        return;
-    }
+    fc::bench::OffscreenContext context;
+    if (!context.Open(state)) return;
+    fc::Window* window = context.window.get();
+    std::unique_ptr<fc::GlRenderer> gl = std::move(context.renderer);
     fc::World world;
     world.Prefs().WriteInt(fc::prefkeys::kCurrentMission, 1);
     fc::StartGame(world, {.startInMission = true});
