@@ -46,6 +46,8 @@ bool ParseSwitch(const std::string& a, AppOptions& out) {
         out.vsync = false;
     } else if (a == "--fullscreen") {
         out.fullscreen = true;
+    } else if (a == "--gles") {
+        out.openGlEs = true;
     } else if (a == "--demo") {
         out.demo = true;
     } else if (a == "--autoplay-touch") {
@@ -57,8 +59,9 @@ bool ParseSwitch(const std::string& a, AppOptions& out) {
 }
 
 bool TakesValue(const std::string& a) {
-    for (const char* name : {"--seconds", "--frames", "--fps", "--mission", "--level",
-                             "--screenshot", "--screenshot-after", "--prefs-dir", "--seed"}) {
+    for (const char* name :
+         {"--seconds", "--frames", "--fps", "--mission", "--level", "--screenshot",
+          "--screenshot-after", "--prefs-dir", "--seed", "--record", "--replay"}) {
         if (a == name) return true;
     }
     return false;
@@ -90,10 +93,14 @@ bool ParseValue(const std::string& a, const std::string& v, int missionCount, Ap
     } else if (a == "--seed") {
         ok = ParseWhole(v, out.seed);
         if (!ok) error = "--seed takes a whole number from 0 to 4294967295: " + v;
-    } else if (a == "--level" || a == "--screenshot") {
+    } else if (a == "--level" || a == "--screenshot" || a == "--record" || a == "--replay") {
         ok = !v.empty();
         if (!ok) error = a + " needs a file name";
-        (a == "--level" ? out.levelFile : out.screenshot) = v;
+        std::string& file = a == "--level"        ? out.levelFile
+                            : a == "--screenshot" ? out.screenshot
+                            : a == "--record"     ? out.recordFile
+                                                  : out.replayFile;
+        file = v;
     } else {
         out.prefsDir = v;
     }
@@ -107,23 +114,60 @@ const char* AppUsage() {
     static_assert(kMaxRunFrames == 60'000'000, "the usage text names the limit");
     return "usage: forward-cover [--headless] [--seconds S] [--frames N] [--mission N]\n"
            "                     [--level FILE] [--prefs-dir DIR] [--seed N] [--no-vsync]\n"
-           "                     [--fps 30|60|120] [--fullscreen]\n"
+           "                     [--fps 30|60|120] [--fullscreen] [--gles]\n"
            "                     [--screenshot FILE.png] [--screenshot-after S] [--demo]\n"
            "                     [--autoplay [aggressive] | --autoplay-touch]\n"
+           "                     [--record FILE] [--replay FILE]\n"
            "  S: seconds from 0 to 1000000; --mission from 1 to the number of missions\n"
            "  --frames: stop after N frames (0 to 60000000; headless, N/60 seconds)\n"
            "  --fps: frames a second at most, for this run (default: the stored setting, 60)\n"
+           "  --gles: draw on OpenGL ES 3.0, as phones do, instead of OpenGL 3.3\n"
            "  --autoplay-touch: the scripted player plays by pointer events on the HUD only\n"
+           "  --record: writes the run's input events and frame times to FILE at its end\n"
+           "  --replay: plays a recorded run again, headless, with its mission, level and seed\n"
+           "  every run ends with the line 'State hash: <16 hex digits>'\n"
            "exit status: 0 done (--autoplay or --autoplay-touch headless: the mission was won);\n"
            "  1 --autoplay or --autoplay-touch headless: the mission was lost or did not end\n"
-           "  in time; 2 a bad option or level file;\n"
+           "  in time; 2 a bad option, level file or recording;\n"
            "  3 the screenshot could not be taken or written\n";
 }
 
+namespace {
+
+// A replay takes what the run depends on from its recording, and a
+// recording holds only events: the options that would make either
+// something else. `given` holds every option of the command line.
+bool CheckRecordAndReplay(const AppOptions& out, const std::vector<std::string>& given,
+                          std::string& error) {
+    if (!out.recordFile.empty() &&
+        (out.autoplay == AutoplayMode::Careful || out.autoplay == AutoplayMode::Aggressive)) {
+        error = "--record records input events: not with --autoplay (use --autoplay-touch)";
+        return false;
+    }
+    if (!out.recordFile.empty() && out.demo) {
+        error = "--record records a game: not with --demo";
+        return false;
+    }
+    if (out.replayFile.empty()) return true;
+    for (const char* name : {"--record", "--mission", "--level", "--seed", "--autoplay",
+                             "--autoplay-touch", "--demo", "--seconds", "--frames"}) {
+        for (const std::string& a : given) {
+            if (a != name) continue;
+            error = std::string("--replay plays the recording's own run: not with ") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ParseAppOptions(const std::vector<std::string>& args, int missionCount, AppOptions& out,
                      std::string& error) {
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (IsFlag(a)) given.push_back(a);
         if (ParseSwitch(a, out)) continue;
         if (a == "--autoplay") {
             // An optional mode word; the next flag is not one.
@@ -147,7 +191,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, int missionCount, App
         }
         if (!ParseValue(a, args[++i], missionCount, out, error)) return false;
     }
-    return true;
+    return CheckRecordAndReplay(out, given, error);
 }
 
 }  // namespace fc

@@ -45,6 +45,7 @@ struct AppOptions {
     bool showHelp = false;
     bool vsync = true;             // --no-vsync turns it off
     bool fullscreen = false;       // --fullscreen
+    bool openGlEs = false;         // --gles: draw on OpenGL ES 3.0 (the phones' API) on desktop too
     std::string screenshot;        // --screenshot FILE: the first drawn frame as PNG
     double screenshotAfter = 0.0;  // --screenshot-after S: the first frame after S seconds instead
     bool demo = false;             // --demo: the engine demo scene instead of the game
@@ -53,6 +54,14 @@ struct AppOptions {
     int mission = 0;
     std::string levelFile;  // --level FILE: the level file played instead of the mission's own
     AutoplayMode autoplay = AutoplayMode::Off;  // --autoplay [aggressive], --autoplay-touch
+    // --record FILE: the events and frame lengths of this run are written to
+    // FILE at its end (an InputRecording). Not with --autoplay [aggressive]
+    // (that player moves the game without events) or --demo.
+    std::string recordFile;
+    // --replay FILE: plays a recording headless, with its mission, level and
+    // seed; with none of --record, --mission, --level, --seed, --autoplay*,
+    // --demo, --seconds, --frames.
+    std::string replayFile;
 };
 
 // Parses argv (without the program name). `missionCount` is the number of

@@ -8,10 +8,12 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/ScreenshotFrameRenderer.h"
+#include "app/TouchInputBridge.h"
 #include "content/scenes/GameStart.h"
 #include "content/scenes/GameSystems.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LevelLoader.h"
+#include "content/scenes/StateHash.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/HeadlessDriver.h"
@@ -19,12 +21,16 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InputSystem.h"
 #include "engine/platform/UserDataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/EventDispatcher.h"
+#include "engine/window/InputRecording.h"
+#include "engine/window/InputReplay.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "game/mission/GameController.h"
@@ -43,6 +49,11 @@ constexpr double kDefaultHeadlessSeconds = 3.0;
 constexpr double kDefaultAutoplaySeconds = 600.0;
 
 std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& options) {
+    // A recorded run and its replay start from the default settings and
+    // progress, and save nothing: a replay must not depend on whose folder
+    // it runs with.
+    if (!options.recordFile.empty() || !options.replayFile.empty())
+        return fc::PreferencesStore::InMemory();
     std::string folder = fc::ResolveUserDataFolder(options.prefsDir);
     if (folder.empty()) {
         fc::Log::Error("No per-user data folder; progress of this run will not be saved");
@@ -61,10 +72,8 @@ std::unique_ptr<fc::PreferencesStore> OpenPreferences(const fc::AppOptions& opti
 // refused with the loader's lines (file and field) instead of a mission
 // without a level.
 bool CheckLevelFile(const std::string& path) {
-    fc::LevelData data;
     std::vector<std::string> errors;
-    if (fc::LoadLevelFile(path, data, errors)) return true;
-    if (errors.empty()) errors.push_back(path + ": not a playable level");
+    if (fc::CheckLevelFile(path, errors)) return true;
     for (const std::string& line : errors)
         std::fprintf(stderr, "forward-cover: %s\n", line.c_str());
     return false;
@@ -73,8 +82,9 @@ bool CheckLevelFile(const std::string& path) {
 // A mission, a level or a scripted player asked for: the run goes straight
 // into the mission, past the menu.
 bool StartsInMission(const fc::AppOptions& options) {
-    return !options.demo && (options.mission > 0 || !options.levelFile.empty() ||
-                             options.autoplay != fc::AutoplayMode::Off);
+    return !options.demo &&
+           (options.mission > 0 || !options.levelFile.empty() ||
+            options.autoplay != fc::AutoplayMode::Off || !options.recordFile.empty());
 }
 
 // A run straight into a mission first names the level file it plays.
@@ -130,6 +140,7 @@ fc::WindowOptions WindowOptionsFor(const fc::AppOptions& options) {
     fc::WindowOptions w;
     w.vsync = options.vsync;
     w.fullscreen = options.fullscreen;
+    w.openGlEs = options.openGlEs;
     // A headless run has a context only to draw its screenshot.
     if (options.headless) {
         w.mode = fc::VideoMode::Offscreen;
@@ -202,15 +213,34 @@ class ScreenshotPlan {
     bool requested_ = false;
 };
 
+// What a headless frame is handed besides its length: the touch player's
+// pointer events, as a finger's, and the recording of the run (may be null).
+struct HeadlessInput {
+    fc::TouchInputBridge& bridge;
+    fc::InputRecording* recording = nullptr;
+
+    void BeforeFrame() {
+        if (recording != nullptr) recording->BeginPass();
+        bridge.Pass();
+    }
+    void AfterFrame() {
+        if (recording != nullptr) recording->MarkFrame(kHeadlessFrame);
+    }
+};
+
 // Plays the mission with the scripted player for at most `seconds` of game
 // time; the run stops at the mission's end. Returns the exit status of the
 // run before the screenshot's check.
 int PlayHeadless(fc::World& world, fc::AutoplayMode mode, ScreenshotPlan& shot, double seconds,
-                 int& frames) {
+                 int& frames, HeadlessInput& input) {
     bool attached = false;
     fc::MissionPlayHooks hooks;
-    hooks.beforeFrame = [&shot](double at) { shot.BeforeFrame(at); };
+    hooks.beforeFrame = [&](double at) {
+        input.BeforeFrame();
+        shot.BeforeFrame(at);
+    };
     hooks.afterFrame = [&] {
+        input.AfterFrame();
         if (!attached) attached = AttachAutoPlayer(world, mode, nullptr);
     };
     const fc::MissionPlayResult result = fc::PlayMission(world, seconds, kHeadlessFrame, hooks);
@@ -232,15 +262,17 @@ int PlayHeadless(fc::World& world, fc::AutoplayMode mode, ScreenshotPlan& shot, 
 // the scripted player: plays the mission, as above). Returns the exit status
 // of the run before the screenshot's check.
 int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan& shot,
-                 double seconds, int& frames) {
+                 double seconds, int& frames, HeadlessInput& input) {
     if (options.autoplay != fc::AutoplayMode::Off) {
-        return PlayHeadless(world, options.autoplay, shot, seconds, frames);
+        return PlayHeadless(world, options.autoplay, shot, seconds, frames, input);
     }
     fc::HeadlessDriver driver(world);
     // Times from the frame count, not a running sum, so they do not drift.
     for (frames = 0; frames * static_cast<double>(kHeadlessFrame) < seconds;) {
+        input.BeforeFrame();
         shot.BeforeFrame(frames * static_cast<double>(kHeadlessFrame));
         driver.StepFrames(1, kHeadlessFrame);
+        input.AfterFrame();
         ++frames;
     }
     const auto& scenes = world.Scenes().LoadedScenes();
@@ -250,6 +282,22 @@ int StepHeadless(fc::World& world, const fc::AppOptions& options, ScreenshotPlan
                   sceneName.c_str(), frames, seconds);
     fc::Log::Line(line);
     return fc::kExitOk;
+}
+
+// Plays every frame of a recording. Returns the exit status of the run
+// before the screenshot's check.
+int ReplayHeadless(fc::World& world, fc::InputState& input, const fc::InputRecording& replay,
+                   ScreenshotPlan& shot, int& frames) {
+    frames = static_cast<int>(
+        fc::PlayInputRecording(world, input, replay, [&shot](double at) { shot.BeforeFrame(at); }));
+    fc::Log::Line("Replayed " + std::to_string(frames) + " recorded frames; exiting");
+    return fc::kExitOk;
+}
+
+// The world's input, which game code reads (the game systems add it).
+fc::InputState& WorldInput(fc::World& world) {
+    auto* system = world.GetSystem<fc::InputSystem>();
+    return system != nullptr ? system->state : world.AddSystem<fc::InputSystem>().state;
 }
 
 // The game time a headless run lasts: --seconds and --frames (of
@@ -264,9 +312,11 @@ double HeadlessRunSeconds(const fc::AppOptions& options) {
 }
 
 // `renderer` is the offscreen OpenGL renderer when a screenshot was asked
-// for and a context could be made, else null (nothing is drawn).
+// for and a context could be made, else null (nothing is drawn). The run is
+// recorded into `recording`, or plays `replay` instead (either may be null).
 int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* offscreen,
-                std::unique_ptr<fc::GlRenderer> renderer) {
+                std::unique_ptr<fc::GlRenderer> renderer, fc::InputRecording* recording,
+                const fc::InputRecording* replay) {
     world.AddSystem<fc::Application>([](const std::string& address) {
         fc::Log::Line("Headless: not opening " + address);
         return false;
@@ -291,10 +341,21 @@ int RunHeadless(fc::World& world, const fc::AppOptions& options, fc::Window* off
         ui.SetWindowSize(offscreen->Size());
     }
 
+    // The interface reads the world's input, which the touch player's
+    // events and a replay's reach as a finger's would.
+    fc::InputState& input = WorldInput(world);
+    input.windowSize = replay != nullptr ? replay->windowSize : ui.WindowSize();
+    if (recording != nullptr) recording->windowSize = input.windowSize;
+    fc::EventDispatcher dispatcher(input);
+    fc::TouchInputBridge bridge(ui, input, dispatcher, recording);
+    HeadlessInput frameInput{bridge, recording};
+
     double seconds = HeadlessRunSeconds(options);
     ScreenshotPlan shot(options, render, frameRenderer);
     int frames = 0;
-    int status = StepHeadless(world, options, shot, seconds, frames);
+    int status = replay != nullptr
+                     ? ReplayHeadless(world, input, *replay, shot, frames)
+                     : StepHeadless(world, options, shot, seconds, frames, frameInput);
     return shot.Finish(status, frames * static_cast<double>(kHeadlessFrame));
 }
 
@@ -312,25 +373,54 @@ int FrameRateCap(const fc::AppOptions& options, const fc::PreferencesStore& pref
     return fc::prefkeys::kDefaultFrameRateCap;
 }
 
+void LogPacedRate(int rate) {
+    fc::Log::Line(rate > 0 ? "Frame rate capped at " + std::to_string(rate) + " a second"
+                           : std::string("Frame rate paced by vertical sync"));
+}
+
 // Frames are held to the cap unless vertical sync already paces them at or
 // below it.
 void PaceFrames(fc::MainLoop& loop, const fc::Window& window, int cap) {
     const int rate = fc::FramePacer::PacedRate(cap, window.VsyncOn(), window.RefreshRate());
     loop.SetFrameRate(rate);
-    fc::Log::Line(rate > 0 ? "Frame rate capped at " + std::to_string(rate) + " a second"
-                           : std::string("Frame rate paced by vertical sync"));
+    LogPacedRate(rate);
 }
 
+// The rate a cap chosen while running paces at, as PaceFrames decides it
+// (named in the log when it changes); -1 until one is chosen.
+fc::MainLoop::RateSource FrameRateRequests(const fc::Application& app, const fc::Window& window) {
+    return [&app, &window, followed = 0]() mutable {
+        const int asked = app.RequestedFrameRate();
+        if (asked <= 0) return -1;
+        const int rate = fc::FramePacer::PacedRate(asked, window.VsyncOn(), window.RefreshRate());
+        if (asked != followed) LogPacedRate(rate);
+        followed = asked;
+        return rate;
+    };
+}
+
+// The run is recorded into `recording` when it is not null.
 int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRenderer> renderer,
-                const fc::AppOptions& options) {
+                const fc::AppOptions& options, fc::InputRecording* recording) {
     // Order matters: input is pumped before the interface reads it, and the
     // interface fills its layer before the renderer draws.
-    world.AddSystem<fc::Application>();
+    fc::Application& app = world.AddSystem<fc::Application>();
     auto& windowSystem = world.AddSystem<fc::WindowSystem>(world, window);
     auto& ui = world.AddSystem<fc::UiSystem>();
     ui.SetInput(&windowSystem.Input());
     auto& render = world.AddSystem<fc::RenderSystem>(std::move(renderer));
     render.AttachLayer(ui.DrawList());
+    // A recorded touch player's events go through the window's dispatcher,
+    // as a finger's would, so that the recording holds them.
+    std::unique_ptr<fc::TouchInputBridge> touch;
+    if (recording != nullptr) {
+        windowSystem.SetRecording(recording);
+        recording->windowSize = windowSystem.Input().windowSize;
+        if (options.autoplay == fc::AutoplayMode::Touch) {
+            touch = std::make_unique<fc::TouchInputBridge>(ui, windowSystem.Input(),
+                                                           windowSystem.Dispatcher(), recording);
+        }
+    }
     // Scene loads run at the end of a frame: one empty frame loads the
     // start-up scene, the demo is built into it, and the screenshot shows
     // the first frame after that.
@@ -344,22 +434,61 @@ int RunWindowed(fc::World& world, fc::Window& window, std::unique_ptr<fc::GlRend
     bool autoPlayerOn = false;
     fc::MainLoop loop(world);
     PaceFrames(loop, window, FrameRateCap(options, world.Prefs()));
-    fc::AudioSystem* audio = world.GetSystem<fc::AudioSystem>();
+    // A cap chosen in the settings holds at once; --fps wins for the run.
+    if (options.fps == 0) loop.FollowFrameRate(FrameRateRequests(app, window));
+    // The window system pauses the loop and the sound in the background.
     windowSystem.SetMainLoop(&loop);
     long frames = loop.Run(
         [&] {
-            // Sound stops with the game while the app is in the background.
-            if (audio != nullptr && audio->Paused() != loop.Paused())
-                audio->SetPaused(loop.Paused());
             if (options.autoplay != fc::AutoplayMode::Off && !autoPlayerOn) {
-                autoPlayerOn = AttachAutoPlayer(world, options.autoplay, &windowSystem.Input());
+                autoPlayerOn = AttachAutoPlayer(world, options.autoplay,
+                                                touch ? nullptr : &windowSystem.Input());
             }
             shot.BeforeFrame(world.GetTime().realTime);
-            return windowSystem.Pump();
+            const bool goOn = windowSystem.Pump();
+            if (touch) touch->Pass();
+            return goOn;
         },
         options.seconds, options.frames);
     fc::Log::Line("Window closed after " + std::to_string(frames) + " frames; exiting");
+    windowSystem.SetRecording(nullptr);
     return shot.Finish(fc::kExitOk, world.GetTime().realTime);
+}
+
+// Reads the --replay file and takes the run's mission, level and seed from
+// it; the replay runs headless. False (with the line printed) when the file
+// is no recording this game can play.
+bool LoadReplay(fc::AppOptions& options, int missionCount, fc::InputRecording& replay) {
+    std::string error;
+    if (!fc::ReadInputRecording(options.replayFile, replay, error)) {
+        std::fprintf(stderr, "forward-cover: %s\n", error.c_str());
+        return false;
+    }
+    if (replay.mission > missionCount) {
+        std::fprintf(stderr, "forward-cover: %s: mission: %d is outside 1..%d\n",
+                     options.replayFile.c_str(), replay.mission, missionCount);
+        return false;
+    }
+    options.mission = replay.mission;
+    options.levelFile = replay.levelFile;
+    options.seed = replay.seed;
+    options.headless = true;
+    return true;
+}
+
+// Writes the --record file; false (with the line logged) when it cannot.
+bool SaveRecording(const fc::AppOptions& options, int mission, fc::InputRecording& recording) {
+    recording.seed = options.seed;
+    recording.mission = mission;
+    recording.levelFile = options.levelFile;
+    std::string error;
+    if (fc::WriteInputRecording(options.recordFile, recording, error)) {
+        fc::Log::Line("Recorded " + std::to_string(recording.FrameCount()) + " frames to " +
+                      options.recordFile);
+        return true;
+    }
+    fc::Log::Error(error);
+    return false;
 }
 
 }  // namespace
@@ -377,6 +506,9 @@ int main(int argc, char** argv) {
         std::fputs(fc::AppUsage(), stdout);
         return fc::kExitOk;
     }
+    fc::InputRecording replay;
+    if (!options.replayFile.empty() && !LoadReplay(options, missionCount, replay))
+        return fc::kExitUsage;
     if (!options.levelFile.empty() && !CheckLevelFile(options.levelFile)) return fc::kExitUsage;
 
     // Before the window, so that the level's line is the run's first.
@@ -391,14 +523,30 @@ int main(int argc, char** argv) {
         window = OpenWindow(WindowOptionsFor(options), renderer);
     }
 
-    fc::World world(options.seed);
-    world.SetPrefs(prefs.get());
+    // Held so that it is gone (with whatever it logs on the way) before the
+    // state hash, the run's last line, is printed.
+    auto world = std::make_unique<fc::World>(options.seed);
+    world->SetPrefs(prefs.get());
     // Input, physics, navigation and audio first: the window fills the input
     // system's state, and headless runs mix sound into a loopback device.
     fc::GameSystemsOptions systems;
     bool windowed = window != nullptr && !options.headless;
     systems.audio = windowed ? fc::AudioOutput::Device : fc::AudioOutput::Loopback;
-    SetUpScenes(world, options, systems);
-    if (windowed) return RunWindowed(world, *window, std::move(renderer), options);
-    return RunHeadless(world, options, window.get(), std::move(renderer));
+    const int mission = options.mission > 0 ? options.mission
+                                            : prefs->ReadInt(fc::prefkeys::kCurrentMission,
+                                                             fc::prefkeys::kDefaultMission);
+    SetUpScenes(*world, options, systems);
+    fc::InputRecording recording;
+    fc::InputRecording* record = options.recordFile.empty() ? nullptr : &recording;
+    const fc::InputRecording* played = options.replayFile.empty() ? nullptr : &replay;
+    int status =
+        windowed ? RunWindowed(*world, *window, std::move(renderer), options, record)
+                 : RunHeadless(*world, options, window.get(), std::move(renderer), record, played);
+    world->MakeCurrent();
+    const uint64_t hash = fc::StateHash(*world);
+    world.reset();
+    if (record != nullptr && !SaveRecording(options, mission, recording)) status = fc::kExitUsage;
+    std::printf("%s\n", fc::StateHashLine(hash).c_str());
+    std::fflush(stdout);
+    return status;
 }

@@ -12,7 +12,8 @@
 // watches the window and ends the case with an error when any part of the
 // moment is missing from it. Allocations are counted over steady frames,
 // those in which no object appears or goes; frames with spawns and
-// removals are counted apart (spawnFrames) and timed with the rest.
+// removals are counted apart (spawnFrames) and timed with the rest: max_us
+// is the worst of all the window's frames, steady_max_us that of the steady ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -284,6 +285,7 @@ void BusiestFrame(benchmark::State& state) {
     }
     moment.MarkWindowStart();
     fc::bench::FrameTimes times(kWindowFrames);
+    fc::bench::FrameTimes steadyTimes(kWindowFrames);
     uint64_t steadyFrames = 0;
     uint64_t steadyAllocs = 0;
     uint64_t spawnFrames = 0;
@@ -301,6 +303,7 @@ void BusiestFrame(benchmark::State& state) {
         if (world.CreatedCount() == created && world.RemovalRequestCount() == removals) {
             ++steadyFrames;
             steadyAllocs += allocs;
+            steadyTimes.Add(seconds);
         } else {
             ++spawnFrames;
         }
@@ -317,6 +320,7 @@ void BusiestFrame(benchmark::State& state) {
                          : 0.0;
     state.counters["p99_us"] = times.PercentileMicros(0.99);
     state.counters["max_us"] = times.MaxMicros();
+    state.counters["steady_max_us"] = steadyTimes.MaxMicros();
     state.counters["spawnFrames"] = static_cast<double>(spawnFrames);
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     state.counters["commandos"] = w.commandosDropped;

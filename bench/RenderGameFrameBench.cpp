@@ -5,13 +5,20 @@
 // a mission (the game's start, the interface and renderer systems), and the
 // scripted player plays until living soldiers and an aircraft are in view.
 // Counters: `hud_ms`, the HUD's cost (median render of the same moment with
-// its layer attached less detached), and `hud_share` of the frame; the
-// scene's draw calls and visible instances. Skipped without an OpenGL context.
+// its layer attached less detached, drawn in turns), and `hud_share` of the
+// frame; the scene's draw calls and visible instances; `raster_cpu_ms`, the
+// processor time per frame of the software rasteriser's threads (Linux
+// only, 0 elsewhere or on a hardware driver): steadier than the wall time
+// on a busy machine. Skipped without an OpenGL context.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,18 +109,60 @@ bool ReachBusyMoment(fc::World& world, fc::RenderSystem& render) {
     return false;
 }
 
-double MedianRenderMs(fc::RenderSystem& render, int frames) {
-    std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        render.Render();
-        render.Backend().Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+// Processor seconds used so far by this process's software rasteriser
+// threads, read from /proc (fields 14 and 15 of a thread's stat, in clock
+// ticks of 1/100 s). 0 where there is no /proc or no such thread.
+double RasteriserCpuSeconds() {
+    constexpr double kTicksPerSecond = 100.0;
+    std::error_code error;
+    double ticks = 0.0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream file(task.path() / "stat");
+        std::string line;
+        std::getline(file, line);
+        size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        if (line.compare(open + 1, 8, "llvmpipe") != 0) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        double user = 0.0, system = 0.0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) user = std::strtod(field.c_str(), nullptr);
+            if (i == 15) system = std::strtod(field.c_str(), nullptr);
+        }
+        ticks += user + system;
     }
-    std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
-    return ms[static_cast<size_t>(frames / 2)];
+    return ticks / kTicksPerSecond;
+}
+
+double RenderMs(fc::RenderSystem& render) {
+    auto start = std::chrono::steady_clock::now();
+    render.Render();
+    render.Backend().Finish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Median(std::vector<double>& ms) {
+    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The HUD's cost: the same moment drawn with and without its layer, in
+// turns, so that a change in the machine's load weighs on both alike.
+struct HudCost {
+    double withHud = 0.0;
+    double withoutHud = 0.0;
+};
+HudCost MeasureHud(fc::RenderSystem& render, const fc::DrawList2D& hud, int pairs) {
+    std::vector<double> with, without;
+    for (int i = 0; i < pairs; ++i) {
+        with.push_back(RenderMs(render));
+        render.DetachLayer(hud);
+        without.push_back(RenderMs(render));
+        render.AttachLayer(hud);
+    }
+    return {Median(with), Median(without)};
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -144,23 +193,23 @@ void BM_GameFrame(benchmark::State& state) {
         world.Frame(kFrame);
         render.Backend().Finish();
     }
+    double rasterStart = RasteriserCpuSeconds();
     for (auto _ : state) {
         world.Frame(kFrame);
         render.Backend().Finish();
         window->Present();
     }
+    state.counters["raster_cpu_ms"] =
+        (RasteriserCpuSeconds() - rasterStart) * 1000.0 /
+        std::max<double>(static_cast<double>(state.iterations()), 1.0);
     const fc::RenderFrame& f = render.LastFrame();
     state.counters["drawCalls"] = render.Backend().DrawCalls();
     state.counters["visible"] = static_cast<double>(f.instances.size());
     state.counters["soldiers"] = SoldiersInView(world, f);
     state.counters["aircraft"] = AircraftInView(world, f) ? 1 : 0;
-    // The HUD's share: the same moment drawn with and without its layer.
-    double withHud = MedianRenderMs(render, 31);
-    render.DetachLayer(ui.DrawList());
-    double withoutHud = MedianRenderMs(render, 31);
-    render.AttachLayer(ui.DrawList());
-    state.counters["hud_ms"] = withHud - withoutHud;
-    state.counters["hud_share"] = (withHud - withoutHud) / std::max(withHud, 1e-6);
+    HudCost hud = MeasureHud(render, ui.DrawList(), 41);
+    state.counters["hud_ms"] = hud.withHud - hud.withoutHud;
+    state.counters["hud_share"] = (hud.withHud - hud.withoutHud) / std::max(hud.withHud, 1e-6);
 }
 
 }  // namespace

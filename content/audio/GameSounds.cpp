@@ -36,14 +36,14 @@ std::vector<Kestrion_SoundController::Audios> LoadGameSounds() {
         Kestrion_SoundController::Audios entry;
         entry.name = std::string(file.substr(0, file.find('.')));
         entry.type = type;
-        entry.clip = AudioClip::LoadOrLog(GameAudioPath(file));
+        entry.clip = AudioClip::OnFirstUseOrLog(GameAudioPath(file));
         list.push_back(std::move(entry));
     }
     return list;
 }
 
 AudioClipRef LoadGameSound(std::string_view name) {
-    return AudioClip::LoadOrLog(GameAudioPath(std::string(name) + ".wav"));
+    return AudioClip::OnFirstUseOrLog(GameAudioPath(std::string(name) + ".wav"));
 }
 
 void LoadKitSounds(PlayerKitOptions& options) {

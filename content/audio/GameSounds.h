@@ -5,8 +5,10 @@
 // enemy soldier's shot, and the templates' explosion blasts and aircraft
 // engine loops.
 //
-// A file that is missing or cannot be decoded leaves its clip empty (that
-// sound is then silent) after one error line naming the file.
+// Each clip is read and decoded on the first use of its sound
+// (AudioClip::OnFirstUse), so a start-up reads none of them. A file that is
+// missing leaves its clip empty (nullptr); one that cannot be decoded plays
+// silence; either after one error line naming the file.
 
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ std::string GameAudioPath(std::string_view fileName);
 // One entry per SoundType, in type order, named after the file.
 std::vector<Kestrion_SoundController::Audios> LoadGameSounds();
 
-// The clip of content/audio/<name>.wav, or nullptr.
+// The clip of content/audio/<name>.wav, or nullptr when the file is missing.
 AudioClipRef LoadGameSound(std::string_view name);
 
 // The file of each clip field of the kit. fireSound is the shot of a gun

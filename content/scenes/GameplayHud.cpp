@@ -183,7 +183,10 @@ UIController& BuildGameplayHud(World& world) {
     hudObject.AddComponent<RectTransform>();
     Canvas& canvas = hudObject.AddComponent<Canvas>();
     canvas.referenceResolution = Vec2(1920.0f, 1080.0f);
-    canvas.matchWidthOrHeight = 1.0f;
+    // Fit the height on every landscape window as wide as 16:9 or wider;
+    // narrower ones (4:3, an upright phone) fit the width, so no button
+    // leaves the window.
+    canvas.scaleMode = CanvasScaleMode::FitReference;
     UIController& ui = hudObject.AddComponent<UIController>();
     HudReadout& readout = hudObject.AddComponent<HudReadout>();
     hudObject.AddComponent<PauseOnFocusLoss>();

@@ -554,6 +554,14 @@ bool LoadLevelFile(const std::string& path, LevelData& out, std::vector<std::str
     return ReadDataFile(path, label, text, errors) && ParseLevelText(text, label, out, errors);
 }
 
+bool CheckLevelFile(const std::string& path, std::vector<std::string>& errors) {
+    LevelData data;
+    const size_t before = errors.size();
+    if (LoadLevelFile(path, data, errors)) return true;
+    if (errors.size() == before) errors.push_back(path + ": not a playable level");
+    return false;
+}
+
 bool LoadLevelFileOrLog(const std::string& path, LevelData& out) {
     std::vector<std::string> errors;
     if (LoadLevelFile(path, out, errors)) return true;

@@ -72,6 +72,11 @@ bool ParseLevelText(std::string_view text, const std::string& fileLabel, LevelDa
 // relative to the content folder when it lies inside it.
 bool LoadLevelFile(const std::string& path, LevelData& out, std::vector<std::string>& errors);
 
+// The check of a level named on the command line (--level), before anything
+// runs: true when the file is a playable level; otherwise at least one line
+// in `errors`, each naming the file.
+bool CheckLevelFile(const std::string& path, std::vector<std::string>& errors);
+
 // LoadLevelFile, writing every error as an error line. The mission must not
 // start when this returns false.
 bool LoadLevelFileOrLog(const std::string& path, LevelData& out);

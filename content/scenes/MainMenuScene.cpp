@@ -233,9 +233,23 @@ Slider& SettingsSlider(World& world, Transform& panel, const char* name, float y
     return slider;
 }
 
-// The info panel: the sound and music levels. A press on the dim beside
-// the panel closes it; the panel is the dim's sibling, so a press on the
-// panel itself reaches no button.
+// The frame-rate row of the settings panel: icon, caption and a button
+// that toggles 30/60 and shows the cap in force.
+void FrameRateToggle(World& world, Transform& panel, float y, MainMenuController& menu) {
+    MainMenuController* m = &menu;
+    AddIcon(world, "Icon", panel, kCentre, {80.0f, 80.0f}, {-400.0f, y}, ScreenIconImages().play);
+    AddText(world, "Caption", panel, kCentre, {360.0f, 80.0f}, {-160.0f, y}, "FRAME RATE",
+            kLabelSize, kWhite, TextAlignment::MiddleLeft);
+    RectTransform& rt =
+        Element(world, "FrameRateButton", panel, kCentre, {300.0f, 120.0f}, {300.0f, y});
+    Pressable(rt, kButtonColor, menu, [m] { m->OnFrameRateToggle(); });
+    menu.frameRateText = AddText(world, "Caption", rt.GetObject().transform, kCentre,
+                                 {300.0f, 120.0f}, {}, "", kLabelSize);
+}
+
+// The info panel: the sound and music levels and the frame rate. A press
+// on the dim beside the panel closes it; the panel is the dim's sibling, so
+// a press on the panel itself reaches no button.
 void BuildSettingsPanel(World& world, Transform& home, MainMenuController& menu) {
     MainMenuController* m = &menu;
     GameObject& root = ScreenRoot(world, "SettingsPanel", home);
@@ -245,18 +259,19 @@ void BuildSettingsPanel(World& world, Transform& home, MainMenuController& menu)
     Pressable(*dim.GetComponent<RectTransform>(), kDim, menu, [m] {
         m->CloseMenuPanel();
     }).pressedTint = kWhite;
-    Transform& panel = AddPanel(world, "Panel", root.transform, kCentre, {1000.0f, 600.0f}, {});
+    Transform& panel = AddPanel(world, "Panel", root.transform, kCentre, {1000.0f, 720.0f}, {});
     UiImage& plate = *panel.Owner().GetComponent<UiImage>();
     plate.color = kDialogColor;
     plate.raycastTarget = true;  // holds presses off the dim
-    AddText(world, "Title", panel, kCentre, {1000.0f, 120.0f}, {0.0f, 210.0f}, "SETTINGS",
+    AddText(world, "Title", panel, kCentre, {1000.0f, 120.0f}, {0.0f, 270.0f}, "SETTINGS",
             kHeadingSize);
     Slider& sound =
-        SettingsSlider(world, panel, "SoundSlider", 40.0f, ScreenIconImages().speaker, "SOUND");
+        SettingsSlider(world, panel, "SoundSlider", 110.0f, ScreenIconImages().speaker, "SOUND");
     sound.onValueChanged.AddListener(menu, [m](float) { m->OnSoundVolumeChange(); });
     Slider& music =
-        SettingsSlider(world, panel, "MusicSlider", -140.0f, ScreenIconImages().music, "MUSIC");
+        SettingsSlider(world, panel, "MusicSlider", -50.0f, ScreenIconImages().music, "MUSIC");
     music.onValueChanged.AddListener(menu, [m](float) { m->OnMusicVolumeChange(); });
+    FrameRateToggle(world, panel, -210.0f, menu);
     RectTransform& close =
         Element(world, "CloseButton", panel, kTopRight, {120.0f, 120.0f}, {-70.0f, -70.0f});
     Pressable(close, kButtonColor, menu, [m] { m->CloseMenuPanel(); });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "content/ui/IconPainter.h"
 #include "game/mission/GameVocabulary.h"
@@ -139,10 +140,8 @@ void PaintCrosshair(IconPainter& p) {
 
 using Painting = std::function<void(IconPainter&)>;
 
-std::shared_ptr<const Image> PaintIcon(const Painting& paint) {
-    IconPainter p(kIconPixels, kIconPixels);
-    paint(p);
-    return p.Finish();
+std::shared_ptr<const Image> PaintIcon(Painting paint) {
+    return IconPainter::OnDemand(kIconPixels, kIconPixels, std::move(paint));
 }
 
 Painting PaintingOf(HudIcon icon) {
@@ -258,9 +257,7 @@ void PaintWideGrenade(IconPainter& p) {
 }
 
 std::shared_ptr<const Image> PaintWeapon(void (*paint)(IconPainter&)) {
-    IconPainter p(2 * kIconPixels, kIconPixels);
-    paint(p);
-    return p.Finish();
+    return IconPainter::OnDemand(2 * kIconPixels, kIconPixels, paint);
 }
 
 std::vector<std::shared_ptr<const Image>> PaintWeapons() {

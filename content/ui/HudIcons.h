@@ -1,6 +1,7 @@
 #pragma once
-// The gameplay HUD's pictures, painted from shapes on first use and shared
-// afterwards (they never change): white icons on clear ground for the
+// The gameplay HUD's pictures, made on first use and shared afterwards (they
+// never change), painted from shapes whenever they are uploaded: they keep
+// no pixels on the CPU (see Image::paint). White icons on clear ground for the
 // buttons, the round button face, the crosshair, and one silhouette per
 // weapon slot. Icons are 128 x 128 pixels; weapon silhouettes 256 x 128.
 

@@ -122,4 +122,20 @@ std::shared_ptr<const Image> IconPainter::Finish() const {
     return std::make_shared<Image>(image_);
 }
 
+std::shared_ptr<const Image> IconPainter::OnDemand(int width, int height,
+                                                   std::function<void(IconPainter&)> shapes) {
+    auto image = std::make_shared<Image>();
+    image->width = std::clamp(width, 1, kMaxSide);
+    image->height = std::clamp(height, 1, kMaxSide);
+    image->version = 1;
+    // Painted afresh for each upload: the pixels of the interface's dozens of
+    // pictures would otherwise stay on the CPU beside their GPU copies.
+    image->paint = [width, height, shapes = std::move(shapes)](std::vector<uint8_t>& out) {
+        IconPainter painter(width, height);
+        if (shapes) shapes(painter);
+        out = std::move(painter.image_.rgba);
+    };
+    return image;
+}
+
 }  // namespace fc

@@ -7,6 +7,7 @@
 // other in call order; colours are linear RGBA 0..1 (alpha blends).
 // Sizes: width and height in pixels [Limit: 1..1024].
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,11 @@ class IconPainter {
 
     // The picture painted so far.
     std::shared_ptr<const Image> Finish() const;
+    // A picture of width x height that keeps no pixels on the CPU: `shapes`
+    // paints them again each time they are wanted (see Image::paint), so it
+    // must paint the same every call and outlive nothing it refers to.
+    static std::shared_ptr<const Image> OnDemand(int width, int height,
+                                                 std::function<void(IconPainter&)> shapes);
 
   private:
     // Paints every pixel of the box [min, max] (units) whose centre lies at a

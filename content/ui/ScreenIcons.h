@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the menu and of the result and pause screens: white icons
 // on clear ground (tinted by the images that show them), 128 x 128 pixels,
-// painted from shapes once per process on first use and shared read-only.
+// made once per process on first use and shared read-only, painted from
+// shapes whenever uploaded: they keep no pixels on the CPU (Image::paint).
 
 #include <memory>
 

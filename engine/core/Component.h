@@ -11,10 +11,16 @@
 //   OnDisable   each time it stops being enabled on an active object
 //   OnDestroy   when it is freed (end of the frame of the Destroy request)
 //
+// The World calls a per-step hook only on components whose class overrides it
+// (the class is known where AddComponent makes it); the base versions do nothing.
+//
 // Timed routines and delayed calls belong to the component: they end when it
 // is destroyed or its object is deactivated (disabling only the component does
 // not end them).
 
+#include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,7 +37,7 @@ struct Collision;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -61,7 +67,7 @@ public:
     virtual void OnTriggerBegin(Collider& /*other*/) {}
     virtual void OnTriggerEnd(Collider& /*other*/) {}
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -71,18 +77,50 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class RoutineScheduler;
     friend class DelayedCalls;
+
+    // The per-step hooks, as bits of stepHooks_ and indexes of the World's hook lists.
+    enum StepHook : uint8_t { kPhysicsStepHook, kUpdateHook, kLateUpdateHook, kStepHookCount };
+    static constexpr uint8_t kAllStepHooks = (1u << kStepHookCount) - 1;
+
+    // The step hooks T's class overrides, as bits. A hook T redeclares, even one
+    // out of reach here (private), counts as overridden; only the base's own is left out.
+    template <class T>
+    static constexpr uint8_t StepHooksOf() {
+        uint8_t hooks = kAllStepHooks;
+        if (requires {
+                { &T::OnPhysicsStep } -> std::same_as<void (Component::*)()>;
+            }) {
+            hooks &= ~(1u << kPhysicsStepHook);
+        }
+        if (requires {
+                { &T::OnUpdate } -> std::same_as<void (Component::*)()>;
+            }) {
+            hooks &= ~(1u << kUpdateHook);
+        }
+        if (requires {
+                { &T::OnLateUpdate } -> std::same_as<void (Component::*)()>;
+            }) {
+            hooks &= ~(1u << kLateUpdateHook);
+        }
+        return hooks;
+    }
+    bool HasStepHook(StepHook hook) const { return (stepHooks_ >> hook) & 1u; }
+
     GameObject* owner_ = nullptr;  // the owning object outlives the component
     bool enabled_ = true;
     bool created_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
-    size_t listIndex_ = 0;  // index in the World's component list
+    uint8_t stepHooks_ = kAllStepHooks;               // the step hooks the World calls
+    uint64_t creationNumber_ = 0;                     // see World::AttachedCount
+    size_t listIndex_ = 0;                            // index in the World's component list
+    std::array<size_t, kStepHookCount> hookIndex_{};  // index in each of its hook lists
     uint32_t routineCount_ = 0;
     uint32_t delayedCount_ = 0;
 };

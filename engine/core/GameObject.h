@@ -18,7 +18,7 @@ namespace fc {
 using SceneId = uint32_t;
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string objectName);
     ~GameObject() override;
 
@@ -45,6 +45,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref).stepHooks_ = Component::StepHooksOf<T>();
         AttachComponent(std::move(owned));
         return ref;
     }
@@ -93,7 +94,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class SceneManager;
@@ -102,8 +103,8 @@ private:
 
     std::vector<std::unique_ptr<Component>> components_;
     SceneId scene_ = 0;
-    size_t slot_ = 0;        // index in the World's object list
-    bool inBuild_ = false;   // made inside a build that has not ended yet
+    size_t slot_ = 0;       // index in the World's object list
+    bool inBuild_ = false;  // made inside a build that has not ended yet
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when the World activates it

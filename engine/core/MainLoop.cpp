@@ -1,35 +1,44 @@
 #include "engine/core/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "engine/core/World.h"
 
 namespace fc {
 
 long MainLoop::Run(const Pump& pump, double maxSeconds, long maxFrames) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    const auto start = timing_.now();
     auto last = start;
     long frames = 0;
     pacer_.Restart();
     while (true) {
         if (pump && !pump()) break;
-        auto now = Clock::now();
+        if (rateSource_) {
+            const int rate = rateSource_();
+            if (rate >= 0 && rate != pacer_.Rate()) pacer_.SetRate(rate);
+        }
+        auto now = timing_.now();
         if (maxSeconds > 0.0 && std::chrono::duration<double>(now - start).count() >= maxSeconds) {
             break;
         }
         if (paused_) {
-            // Keep the clock from counting the background span as one huge
-            // frame, and the pacer from taking it for a stall to make up.
             last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            pacer_.Restart();
+            timing_.sleepUntil(now + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                                         std::chrono::duration<double>(kPausedPollSeconds)));
             continue;
         }
         float frameSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
-        world_.Frame(frameSeconds);
+        if (pausedSinceFrame_) {
+            // The time up to here was spent away, maybe all inside the pump
+            // just called: none of it is the game's. The pacer's grid starts
+            // again too, or it would take the span for a stall to make up.
+            pausedSinceFrame_ = false;
+            frameSeconds = 0.0f;
+            pacer_.Restart();
+        }
+        world_.Frame(std::min(frameSeconds, kMaxFrameSeconds));
         ++frames;
         if (maxFrames > 0 && frames >= maxFrames) break;
         pacer_.WaitForNextFrame();

@@ -20,6 +20,9 @@ public:
     // A float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
+    // The generator itself, to compare or save where a run stands.
+    const std::mt19937& Engine() const { return engine_; }
+
 private:
     std::mt19937 engine_;
 };

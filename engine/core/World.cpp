@@ -13,11 +13,14 @@ World* gCurrent = nullptr;
 uint64_t gNextSerial = 1;
 }  // namespace
 
-const ObjectRegistry& RegistryOf(const Object& object) { return object.GetWorld().Registry(); }
+const ObjectRegistry& RegistryOf(const Object& object) {
+    return object.GetWorld().Registry();
+}
 
 World::World(uint32_t randomSeed)
     : random(randomSeed), routines_(time_), delayed_(time_), scenes_(*this) {
     serial_ = gNextSerial++;
+    firstFreedHook_.fill(kNoneFreed);
     if (gCurrent == nullptr) gCurrent = this;
 }
 
@@ -36,8 +39,12 @@ World::~World() {
     gCurrent = previous == this ? nullptr : previous;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 void World::SetTimeScale(float scale) {
     if (!(scale >= 0.0f) || std::isinf(scale)) {
@@ -55,7 +62,9 @@ void World::SetFixedStep(float seconds) {
     time_.fixedStep = seconds;
 }
 
-void World::SetMaxStepsPerFrame(int steps) { time_.maxStepsPerFrame = std::max(1, steps); }
+void World::SetMaxStepsPerFrame(int steps) {
+    time_.maxStepsPerFrame = std::max(1, steps);
+}
 
 PreferencesStore& World::Prefs() {
     if (prefs_ != nullptr) return *prefs_;
@@ -101,8 +110,7 @@ GameObject& World::Instantiate(const Template& t, Transform* parent) {
     return root;
 }
 
-GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation,
-                               Transform* parent) {
+GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     BeginBuild(parent != nullptr ? parent->Owner().scene_ : scenes_.ActiveScene());
     GameObject& root = CreateObject(t.Name(), parent);
     t.Build(root);
@@ -184,8 +192,14 @@ bool World::Findable(const Component& c, bool includeInactive) {
 
 void World::OnComponentAttached(Component& c) {
     Register(c);
+    c.creationNumber_ = ++attachedCount_;
     c.listIndex_ = components_.size();
     components_.push_back(&c);
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+        if (!c.HasStepHook(static_cast<Component::StepHook>(h))) continue;
+        c.hookIndex_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
     if (!c.owner_->inBuild_ && c.owner_->activeInHierarchy_) CreateAndEnable(c);
 }
 

@@ -13,6 +13,7 @@
 //   5. OnLateUpdate, systems' OnAfterLateUpdate
 //   6. end of frame: due timed removals, removals, scene loads, systems' OnEndOfFrame
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ namespace fc {
 class PreferencesStore;
 
 class World {
-public:
+  public:
     explicit World(uint32_t randomSeed = 5489u);
     ~World();
     World(const World&) = delete;
@@ -52,9 +53,9 @@ public:
 
     // --- clock ---
     const Time& GetTime() const { return time_; }
-    void SetTimeScale(float scale);             // [Limit: >= 0]; others refused
-    void SetFixedStep(float seconds);           // [Limit: > 0]
-    void SetMaxStepsPerFrame(int steps);        // [Limit: >= 1]
+    void SetTimeScale(float scale);       // [Limit: >= 0]; others refused
+    void SetFixedStep(float seconds);     // [Limit: > 0]
+    void SetMaxStepsPerFrame(int steps);  // [Limit: >= 1]
 
     // Runs one frame of `realSeconds` (negative or NaN counts as 0).
     void Frame(float realSeconds);
@@ -95,11 +96,37 @@ public:
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
     }
+    // Components attached since the world began. A component's creation number
+    // is this count just after it was attached (the first one's is 1).
+    uint64_t AttachedCount() const { return attachedCount_; }
+    // Appends every live component of type T with a creation number above
+    // `after`, in creation order, active or not, built or not. Reads only the
+    // components attached since: they are the last in the list.
+    template <class T>
+    void CollectAttachedAfter(uint64_t after, std::vector<Handle<T>>& out) const {
+        size_t first = components_.size();
+        for (; first > 0; --first) {
+            const Component* c = components_[first - 1];
+            if (c != nullptr && c->creationNumber_ <= after) break;
+        }
+        for (size_t i = first; i < components_.size(); ++i) {
+            if (components_[i] == nullptr) continue;
+            if (auto* t = dynamic_cast<T*>(components_[i])) out.emplace_back(*t);
+        }
+    }
+    // Whether FindFirst and FindAll (without includeInactive) would take `c`.
+    static bool IsFindable(const Component& c) { return Findable(c, false); }
     // The first active object of that name, or nullptr.
     GameObject* FindObject(std::string_view name) const;
     // Root objects of a loaded scene, in creation order.
     void RootsOf(SceneId scene, std::vector<GameObject*>& out) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Components alive now (freed ones wait in the list until it is compacted).
+    size_t ComponentCount() const {
+        size_t live = 0;
+        for (const Component* c : components_) live += c != nullptr;
+        return live;
+    }
     // Objects made and removals asked for since the world began: a frame in
     // which neither moves is a steady frame.
     uint64_t CreatedCount() const { return createdCount_; }
@@ -135,7 +162,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
@@ -173,12 +200,18 @@ private:
     void FreeTree(GameObject& object);
     void FreeComponent(Component& c);
     void DestroyAllExceptKept();
+    void UnlistComponent(Component& c);
     void CompactLists();
+    template <Component::StepHook H, class Call>
+    void RunStepHook(Call call);
 
     Time time_;
     ObjectRegistry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; freed entries null until compacted
+    // Per step hook, the components whose class overrides it, in creation order;
+    // freed entries null until compacted.
+    std::array<std::vector<Component*>, Component::kStepHookCount> hookLists_;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
@@ -194,11 +227,16 @@ private:
     PreferencesStore* prefs_ = nullptr;
     uint64_t serial_ = 0;
     uint64_t createdCount_ = 0;
+    uint64_t attachedCount_ = 0;
     uint64_t removalRequests_ = 0;
     double physicsAccumulator_ = 0.0;
     int buildDepth_ = 0;
-    bool componentsFreed_ = false;
-    bool objectsFreed_ = false;
+    // The first freed entry of each list (components_, hookLists_, objects_), or
+    // kNoneFreed: compaction starts there.
+    static constexpr size_t kNoneFreed = static_cast<size_t>(-1);
+    size_t firstFreedComponent_ = kNoneFreed;
+    std::array<size_t, Component::kStepHookCount> firstFreedHook_;
+    size_t firstFreedObject_ = kNoneFreed;
 };
 
 }  // namespace fc

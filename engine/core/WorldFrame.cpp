@@ -1,6 +1,8 @@
 // World: the frame loop and end-of-frame removals.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "engine/core/World.h"
 
@@ -49,13 +51,7 @@ void World::RunPhysicsSteps() {
         physicsAccumulator_ -= step;
         ++steps;
         FlushStarts();
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c != nullptr && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
-                c->OnPhysicsStep();
-            }
-        }
+        RunStepHook<Component::kPhysicsStepHook>([](Component& c) { c.OnPhysicsStep(); });
         for (auto& s : systems_) s.system->OnPhysicsStep(time_.fixedStep);
     }
     // Steps the cap left undone are dropped rather than carried into later frames.
@@ -66,26 +62,28 @@ void World::RunPhysicsSteps() {
 void World::RunUpdate() {
     for (auto& s : systems_) s.system->OnBeforeUpdate();
     FlushStarts();
-    // Components added during the pass are not started yet and wait for the next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
-            c->OnUpdate();
-        }
-    }
+    RunStepHook<Component::kUpdateHook>([](Component& c) { c.OnUpdate(); });
     for (auto& s : systems_) s.system->OnAfterUpdate();
 }
 
 void World::RunLateUpdate() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
-            c->OnLateUpdate();
-        }
-    }
+    RunStepHook<Component::kLateUpdateHook>([](Component& c) { c.OnLateUpdate(); });
     for (auto& s : systems_) s.system->OnAfterLateUpdate();
+}
+
+// The hook list holds, in creation order, every component whose class
+// overrides the hook: the same components, in the same order, as a walk of
+// all components would reach, less those whose hook does nothing.
+template <Component::StepHook H, class Call>
+void World::RunStepHook(Call call) {
+    const std::vector<Component*>& list = hookLists_[H];
+    // Components added during the pass are not started yet and wait for the next
+    // one; the list may grow (and move) meanwhile, so it is read by index.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c != nullptr && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) call(*c);
+    }
 }
 
 void World::EndOfFrame() {
@@ -103,8 +101,8 @@ void World::EndOfFrame() {
 void World::Destroy(GameObject& object, float delaySeconds) {
     ++removalRequests_;
     if (delaySeconds > 0.0f) {
-        timedRemovals_.push_back({Handle<GameObject>(object),
-                                  time_.gameTime + static_cast<double>(delaySeconds)});
+        timedRemovals_.push_back(
+            {Handle<GameObject>(object), time_.gameTime + static_cast<double>(delaySeconds)});
         return;
     }
     if (object.destroyPending_) return;
@@ -174,13 +172,11 @@ void World::FreeTree(GameObject& object) {
     object.transform.children_.clear();
     for (auto& c : object.components_) {
         EndOwnedWork(*c);
-        registry_.Remove(c->id_);
-        components_[c->listIndex_] = nullptr;
-        componentsFreed_ = true;
+        UnlistComponent(*c);
     }
     object.components_.clear();
     registry_.Remove(object.id_);
-    objectsFreed_ = true;
+    firstFreedObject_ = std::min(firstFreedObject_, object.slot_);
     objects_[object.slot_].reset();
 }
 
@@ -190,9 +186,7 @@ void World::FreeComponent(Component& c) {
     EndOwnedWork(c);
     if (c.created_) c.OnDestroy();
     EndOwnedWork(c);
-    registry_.Remove(c.id_);
-    components_[c.listIndex_] = nullptr;
-    componentsFreed_ = true;
+    UnlistComponent(c);
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -211,18 +205,49 @@ void World::DestroyAllExceptKept() {
     scratchObjects_.clear();
 }
 
+// Out of the registry and every list; the entries stay null until CompactLists.
+void World::UnlistComponent(Component& c) {
+    registry_.Remove(c.id_);
+    components_[c.listIndex_] = nullptr;
+    firstFreedComponent_ = std::min(firstFreedComponent_, c.listIndex_);
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+        if (!c.HasStepHook(static_cast<Component::StepHook>(h))) continue;
+        hookLists_[h][c.hookIndex_[h]] = nullptr;
+        firstFreedHook_[h] = std::min(firstFreedHook_[h], c.hookIndex_[h]);
+    }
+}
+
+namespace {
+
+// Drops the null entries of `list` from `first` on, keeping the order, and
+// tells each moved entry its new index. The entries before `first` stay as
+// they are: most removals free recent objects, near the end of the lists.
+template <class Entry, class SetIndex>
+void CompactFrom(std::vector<Entry>& list, size_t first, SetIndex setIndex) {
+    if (first >= list.size()) return;
+    size_t kept = first;
+    for (size_t i = first; i < list.size(); ++i) {
+        if (list[i] == nullptr) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        setIndex(*list[kept], kept);
+        ++kept;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+
+}  // namespace
+
 void World::CompactLists() {
-    if (componentsFreed_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                          components_.end());
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
-        componentsFreed_ = false;
+    CompactFrom(components_, firstFreedComponent_,
+                [](Component& c, size_t i) { c.listIndex_ = i; });
+    firstFreedComponent_ = kNoneFreed;
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+        CompactFrom(hookLists_[h], firstFreedHook_[h],
+                    [h](Component& c, size_t i) { c.hookIndex_[h] = i; });
+        firstFreedHook_[h] = kNoneFreed;
     }
-    if (objectsFreed_) {
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-        objectsFreed_ = false;
-    }
+    CompactFrom(objects_, firstFreedObject_, [](GameObject& o, size_t i) { o.slot_ = i; });
+    firstFreedObject_ = kNoneFreed;
 }
 
 }  // namespace fc

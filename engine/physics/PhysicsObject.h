@@ -45,6 +45,9 @@ struct PhysicsObject {
     bool moving = false;
     uint64_t movedAtStep = 0;
     bool badPoseLogged = false;
+    // The next step rebuilds it: until then queries skip it and see its
+    // colliders through stand-ins (PendingCollider).
+    bool viewed = false;
     bool wasAwake = true;
     int depth = 0;  // hierarchy depth, for writing parents before children
 

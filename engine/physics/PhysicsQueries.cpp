@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshRayGrid.h"
+#include "engine/physics/PendingCollider.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,11 +26,16 @@ const PhysicsObject* ObjectOf(const btCollisionObject* co) {
     return co == nullptr ? nullptr : static_cast<const PhysicsObject*>(co->getUserPointer());
 }
 
-bool Accepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool includeTriggers) {
-    const auto* o = ObjectOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (o == nullptr) return false;
+// Objects the next step rebuilds are skipped: queries see them through their stand-ins.
+bool Accepts(const PhysicsObject* o, uint32_t layerMask, bool includeTriggers) {
+    if (o == nullptr || o->viewed) return false;
     if ((layerMask & LayerBit(o->layer)) == 0) return false;
     return includeTriggers || o->kind != ObjectKind::Trigger;
+}
+
+bool Accepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool includeTriggers) {
+    return Accepts(ObjectOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                   layerMask, includeTriggers);
 }
 
 // The child (compound) or part a ray result names.
@@ -162,6 +170,9 @@ std::optional<RaycastHit> PhysicsScene::ToHit(const btCollisionObject* co, int c
 // goes through Bullet's tree in pieces starting where the ray enters its
 // bounds, shorter than a convex shape's: a long ray over the ground or at a
 // wall walks only the part of the tree near its hit.
+//
+// Colliders that the next step builds are not in the broad phase yet: each
+// query casts their stand-ins (PendingCollider) one by one after the trees.
 namespace {
 
 constexpr float kFirstPiece = 4.0f;      // [m] convex shapes
@@ -272,15 +283,12 @@ bool CastGrid(const btCollisionObject& co, const RayQuery& q, float start, float
     return true;
 }
 
-// One broad-phase leaf: filters, then casts its object where the ray crosses its bounds.
-void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) {
-    // The group is the object's layer bit: masked layers are rejected without a lookup.
-    if ((static_cast<uint32_t>(proxy.m_collisionFilterGroup) & q.layerMask) == 0) return;
-    if (!Accepts(&proxy, q.layerMask, q.includeTriggers)) return;
+// Casts one object where the ray crosses its bounds.
+void CastObject(const btCollisionObject& co, const btVector3& aabbMin, const btVector3& aabbMax,
+                const RayQuery& q, BestHit& best) {
     float enter = 0.0f;
     float exit = 0.0f;
-    if (!RayBox(q, proxy.m_aabbMin, proxy.m_aabbMax, std::min(q.maxDistance, best.distance), enter, exit)) return;
-    const auto& co = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (!RayBox(q, aabbMin, aabbMax, std::min(q.maxDistance, best.distance), enter, exit)) return;
     if (co.getCollisionShape()->isConcave()) {
         const float start = std::max(enter - kSeam, 0.0f);
         if (CastGrid(co, q, start, std::min(exit + kSeam, q.maxDistance), best)) return;
@@ -288,6 +296,15 @@ void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) 
     } else {
         CastInPieces(co, q, 0.0f, q.maxDistance, kFirstPiece, enter, exit, best);
     }
+}
+
+// One broad-phase leaf: filters, then casts its object.
+void CastLeaf(const btBroadphaseProxy& proxy, const RayQuery& q, BestHit& best) {
+    // The group is the object's layer bit: masked layers are rejected without a lookup.
+    if ((static_cast<uint32_t>(proxy.m_collisionFilterGroup) & q.layerMask) == 0) return;
+    if (!Accepts(&proxy, q.layerMask, q.includeTriggers)) return;
+    CastObject(*static_cast<const btCollisionObject*>(proxy.m_clientObject), proxy.m_aabbMin,
+               proxy.m_aabbMax, q, best);
 }
 
 // Walks one broad-phase tree, nearer child first, casting each object reached.
@@ -320,21 +337,38 @@ void CastTree(const btDbvtNode* root, const RayQuery& q, BestHit& best,
     }
 }
 
+RayQuery MakeQuery(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                   bool includeTriggers) {
+    RayQuery q{origin, direction, maxDistance, layerMask, includeTriggers, ToBt(origin), btVector3()};
+    for (int i = 0; i < 3; ++i) {
+        q.inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    }
+    return q;
+}
+
+// A stand-in for a collider the next step builds that this query takes.
+bool Sees(const PendingCollider& p, uint32_t layerMask, bool includeTriggers) {
+    return p.visible && Accepts(&p.view, layerMask, includeTriggers);
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 uint32_t layerMask, bool includeTriggers) {
     if (!PrepareRay(origin, direction, maxDistance)) return std::nullopt;
-    FlushChanges();
-    RayQuery q{origin, direction, maxDistance, layerMask, includeTriggers, ToBt(origin), btVector3()};
-    for (int i = 0; i < 3; ++i) {
-        q.inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-    }
+    ViewPending();
+    const RayQuery q = MakeQuery(origin, direction, maxDistance, layerMask, includeTriggers);
     BestHit best;
     // Both sets of the broad phase: settled objects first (mostly the level,
     // which most rays hit), so their hit cuts the walk through the moving ones.
     CastTree(broadphase_.m_sets[1].m_root, q, best, rayStack_);
     CastTree(broadphase_.m_sets[0].m_root, q, best, rayStack_);
+    for (size_t i = 0; i < pendingCount_; ++i) {
+        const PendingCollider& p = *pending_[i];
+        if (Sees(p, layerMask, includeTriggers)) {
+            CastObject(*p.view.object, p.aabbMin, p.aabbMax, q, best);
+        }
+    }
     if (best.object == nullptr) return std::nullopt;
     auto hit = ToHit(best.object, best.child, best.fraction, best.pieceLength,
                      origin + direction * best.from, direction, best.normal);
@@ -345,10 +379,26 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
 size_t PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                 std::vector<RaycastHit>& out, bool includeTriggers) {
     if (!PrepareRay(origin, direction, maxDistance)) return 0;
-    FlushChanges();
+    ViewPending();
     std::vector<RawHit>& raw = RawHitScratch();
     AllCallback cb(layerMask, includeTriggers, raw);
-    world_.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * maxDistance);
+    world_.rayTest(from, to, cb);
+    const RayQuery q = MakeQuery(origin, direction, maxDistance, layerMask, includeTriggers);
+    for (size_t i = 0; i < pendingCount_; ++i) {
+        const PendingCollider& p = *pending_[i];
+        float enter = 0.0f;
+        float exit = 0.0f;
+        if (!Sees(p, layerMask, includeTriggers) ||
+            !RayBox(q, p.aabbMin, p.aabbMax, maxDistance, enter, exit)) {
+            continue;
+        }
+        btCollisionObject& co = *p.view.object;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), &co,
+                                        co.getCollisionShape(), co.getWorldTransform(), cb);
+    }
     std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
     const size_t start = out.size();
     for (const RawHit& h : raw) {
@@ -365,7 +415,7 @@ size_t PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
 size_t PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                    std::vector<Collider*>& out, bool includeTriggers) {
     if (!IsFinite(center) || !(radius > 0.0f) || std::isinf(radius)) return 0;
-    FlushChanges();
+    ViewPending();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -373,6 +423,15 @@ size_t PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask
     const size_t start = out.size();
     OverlapCallback cb(probe, layerMask, includeTriggers, out, start);
     world_.contactTest(&probe, cb);
+    const btVector3 reach(radius, radius, radius);
+    for (size_t i = 0; i < pendingCount_; ++i) {
+        const PendingCollider& p = *pending_[i];
+        if (Sees(p, layerMask, includeTriggers) &&
+            TestAabbAgainstAabb2(ToBt(center) - reach, ToBt(center) + reach, p.aabbMin,
+                                 p.aabbMax)) {
+            world_.contactPairTest(&probe, p.view.object.get(), cb);
+        }
+    }
     return out.size() - start;
 }
 

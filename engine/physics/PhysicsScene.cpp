@@ -12,6 +12,7 @@
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/JointRecord.h"
+#include "engine/physics/PendingCollider.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeBuilder.h"
@@ -69,6 +70,8 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 // broad phase's moving and fixed trees, which costs a tree search each time.
 constexpr uint64_t kSettleSteps = 25;
 
+constexpr size_t kKeptPending = 64;  // query stand-ins kept from frame to frame
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
     size_t i = item.index;
@@ -81,7 +84,22 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
 
 }  // namespace
 
-PhysicsScene::PhysicsScene() {
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair
+// algorithms (some 4 MB, all of it touched when they are made); a played
+// mission keeps at most about 125 manifolds and 150 pairs at once. Past a
+// pool Bullet allocates more on its own.
+btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene() : configuration_(CollisionPools()) {
     world_.setGravity(ToBt(gravity_));
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     // Static colliders update their bounds only when they move (SyncPose).
@@ -126,6 +144,7 @@ PhysicsObject& PhysicsScene::NewObject(GameObject& owner, ObjectKind kind) {
 }
 
 void PhysicsScene::DeleteObject(PhysicsObject& object) {
+    changed_ = true;  // a stand-in may point at it
     RemoveFromWorld(object);
     writeOrder_.erase(std::remove(writeOrder_.begin(), writeOrder_.end(), &object),
                       writeOrder_.end());
@@ -531,11 +550,21 @@ void PhysicsScene::ApplyBodySettings(PhysicsObject& o, float step) {
 
 // ---------------------------------------------------------------- poses
 
-bool PhysicsScene::ReadPose(PhysicsObject& o, btTransform& pose) {
-    const Transform& t = o.owner->transform;
+namespace {
+
+// The transform's pose for the simulation; false when it is not finite.
+bool PoseOf(const Transform& t, btTransform& pose) {
     Vec3 position = t.Position();
     Quat rotation = t.Rotation();
-    if (!IsFinite(position) || !IsFinite(rotation) || glm::length(rotation) < 1e-6f) {
+    if (!IsFinite(position) || !IsFinite(rotation) || glm::length(rotation) < 1e-6f) return false;
+    pose = btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsScene::ReadPose(PhysicsObject& o, btTransform& pose) {
+    if (!PoseOf(o.owner->transform, pose)) {
         if (!o.badPoseLogged) {
             Log::Error("Physics: " + Named(*o.owner) +
                        " has a non-finite position or rotation; it keeps its last valid pose");
@@ -544,7 +573,6 @@ bool PhysicsScene::ReadPose(PhysicsObject& o, btTransform& pose) {
         return false;
     }
     o.badPoseLogged = false;
-    pose = btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
     return true;
 }
 
@@ -606,16 +634,93 @@ void PhysicsScene::WriteBack() {
     }
 }
 
-// ---------------------------------------------------------------- stepping
+// ---------------------------------------------------------------- pending
 
-void PhysicsScene::FlushChanges() {
-    if (!changed_) return;
-    changed_ = false;
-    PlaceTriggers();
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        if (objects_[i]->dirty) Rebuild(*objects_[i]);
+// What queries see of colliders that joined or changed since the last step.
+// Putting them into Bullet's world at query time would make the simulation
+// depend on whether and when something looked: objects would join in the
+// order of a list that later removals in the frame reshuffle, with
+// broad-phase pairs and a kinematic body's starting pose taken at the query.
+// Queries see them through stand-ins instead, and only the step builds them.
+void PhysicsScene::ViewPending() {
+    if (changed_) {
+        changed_ = false;
+        GatherPending();
+    }
+    for (size_t i = 0; i < pendingCount_; ++i) PlacePending(*pending_[i]);
+}
+
+// The objects the next step rebuilds: those marked for it, and those with a
+// collider whose trigger flag changed (the step moves it to its new place).
+void PhysicsScene::GatherPending() {
+    pendingCount_ = 0;
+    for (auto& owned : objects_) {
+        PhysicsObject& o = *owned;
+        o.viewed = o.dirty;
+        for (const ColliderRecord* r : o.colliders) {
+            o.viewed = o.viewed || r->collider->isTrigger != r->placedAsTrigger;
+        }
+        if (!o.viewed) continue;
+        for (ColliderRecord* r : o.colliders) AddPending(*r);
     }
 }
+
+void PhysicsScene::AddPending(ColliderRecord& r) {
+    if (pendingCount_ == pending_.size()) pending_.push_back(std::make_unique<PendingCollider>());
+    PendingCollider& p = *pending_[pendingCount_++];
+    p.view.owner = &r.collider->GetObject();
+    p.view.colliders.assign(1, &r);
+    p.placed = false;
+}
+
+// Follows the collider's shape and its object's moves since the stand-in was placed.
+void PhysicsScene::PlacePending(PendingCollider& p) {
+    ColliderRecord& r = *p.view.colliders.front();
+    const Collider& c = *r.collider;
+    const Transform& t = p.view.owner->transform;
+    p.view.layer = p.view.owner->Layer();
+    p.view.kind = c.isTrigger ? ObjectKind::Trigger : ObjectKind::Static;
+    const ColliderShape desc = c.Describe();
+    const Mat4& m = t.LocalToWorld();
+    if (p.placed && m == p.matrix && desc == p.built) return;
+    const Vec3 scale = ScaleOf(m);
+    if (!p.placed || !SameShape(desc, p.built) || !Near(scale, p.builtScale)) {
+        // The record's shape when it fits, or one still in the simulation
+        // (only its trigger flag changed); never a new one made into the record.
+        const bool fits = r.hasShape && SameShape(desc, r.built) && Near(scale, r.builtScale);
+        if (fits || r.object->inWorld) {
+            p.ownedShape.reset();
+            p.shape = r.shape;
+        } else {
+            p.shape = MakeShape(r, desc, scale, p.ownedShape);
+        }
+        p.built = desc;
+        p.builtScale = scale;
+    }
+    p.placed = true;
+    p.matrix = m;
+    btTransform pose;
+    p.visible = p.shape != nullptr && PoseOf(t, pose);
+    if (!p.visible) return;
+    btCollisionObject& co = *p.view.object;
+    co.setCollisionShape(p.shape);
+    const btTransform offset(btQuaternion::getIdentity(), ToBt(desc.center * scale));
+    co.setWorldTransform(pose * offset);
+    p.shape->getAabb(co.getWorldTransform(), p.aabbMin, p.aabbMax);
+    const btScalar pad = gContactBreakingThreshold;
+    p.aabbMin -= btVector3(pad, pad, pad);
+    p.aabbMax += btVector3(pad, pad, pad);
+}
+
+// The step builds what the stand-ins showed. Room for a busy frame's
+// stand-ins is kept; a frame that made a whole level may have needed more.
+void PhysicsScene::DropPending() {
+    pendingCount_ = 0;
+    if (pending_.size() > kKeptPending) pending_.resize(kKeptPending);
+    for (auto& p : pending_) p->ownedShape.reset();
+}
+
+// ---------------------------------------------------------------- stepping
 
 // A collider whose trigger flag changed since it was placed moves to its new place.
 void PhysicsScene::PlaceTriggers() {
@@ -628,6 +733,7 @@ void PhysicsScene::PlaceTriggers() {
 }
 
 void PhysicsScene::SyncBeforeStep(float step) {
+    DropPending();
     PlaceTriggers();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = *colliders_[i];
@@ -641,6 +747,7 @@ void PhysicsScene::SyncBeforeStep(float step) {
     }
     for (size_t i = 0; i < objects_.size(); ++i) {
         PhysicsObject& o = *objects_[i];
+        o.viewed = false;
         if (o.owner->Layer() != o.layer) o.dirty = true;
         if (o.body != nullptr && !o.dirty) ApplyBodySettings(o, step);  // a rebuild applies them
         if (!o.dirty) SyncPose(o);

@@ -23,6 +23,7 @@ class Joint;
 class RigidBody;
 struct ColliderRecord;
 struct JointRecord;
+struct PendingCollider;
 struct PhysicsObject;
 
 class PhysicsScene {
@@ -48,6 +49,8 @@ public:
 
     void Step(float step);
 
+    // Queries leave the simulation as they found it: colliders the next step
+    // builds are seen through stand-ins (PendingCollider).
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       uint32_t layerMask, bool includeTriggers);
     size_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
@@ -64,6 +67,12 @@ public:
     size_t TouchingPairCount() const { return contacts_.TouchingCount(); }
     // Shapes built and objects put back into the simulation, since the scene began.
     const PhysicsCounts& Counts() const { return counts_; }
+    // Records alive now (bodies and standalone colliders, colliders, joints)
+    // and the collision objects in Bullet's world.
+    PhysicsLiveCounts LiveCounts() const {
+        return {objects_.size(), colliders_.size(), joints_.size(),
+                static_cast<size_t>(world_.getNumCollisionObjects())};
+    }
 
 private:
     PhysicsObject& NewObject(GameObject& owner, ObjectKind kind);
@@ -83,7 +92,11 @@ private:
     void SyncPose(PhysicsObject& object);
     void PlaceTriggers();
     void SyncBeforeStep(float step);
-    void FlushChanges();
+    void ViewPending();
+    void GatherPending();
+    void AddPending(ColliderRecord& record);
+    void PlacePending(PendingCollider& pending);
+    void DropPending();
     void SyncJoints();
     void BuildJoint(JointRecord& record);
     void DropJoint(JointRecord& record);
@@ -115,7 +128,12 @@ private:
     uint32_t nextId_ = 1;
     uint64_t steps_ = 0;  // engine steps run
     PhysicsCounts counts_;
-    bool changed_ = false;  // something was added, removed or marked for rebuilding
+    // Stand-ins for the colliders the next step (re)builds, for queries: the
+    // first pendingCount_ are in use, the others kept for later frames.
+    std::vector<std::unique_ptr<PendingCollider>> pending_;
+    size_t pendingCount_ = 0;
+    // Something was added, removed or marked for rebuilding since the stand-ins were gathered.
+    bool changed_ = false;
 };
 
 }  // namespace fc

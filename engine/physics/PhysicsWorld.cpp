@@ -84,6 +84,7 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask
 }
 
 const PhysicsCounts& PhysicsWorld::Counts() const { return scene_->Counts(); }
+PhysicsLiveCounts PhysicsWorld::LiveCounts() const { return scene_->LiveCounts(); }
 
 void PhysicsWorld::OnPhysicsStep(float step) {
     if (!(step > 0.0f)) return;

@@ -28,7 +28,9 @@
 // whose other collider has been freed.
 //
 // Queries (Raycast, RaycastAll, OverlapSphere) see the state after the last
-// step plus colliders added since; they never run game code.
+// step plus colliders added, removed or re-placed since (those at their
+// objects' poses now). They never run game code and never change the
+// simulation: the next step comes out the same whether anything looked or not.
 
 #include <cstdint>
 #include <memory>
@@ -109,6 +111,8 @@ public:
     // Shapes built and objects put back into the simulation so far (for
     // tests and benchmarks: moving and turning objects add to neither).
     const PhysicsCounts& Counts() const;
+    // What the simulation holds now (for tests that look for leaks).
+    PhysicsLiveCounts LiveCounts() const;
 
     // Engine-internal: the simulation behind this system.
     PhysicsScene& Scene() { return *scene_; }

@@ -56,7 +56,8 @@ void RefreshMesh(ColliderRecord& record, const ColliderShape& s) {
     record.meshGrid.Build(record.meshVertices, record.meshIndices);
 }
 
-void MakeMesh(ColliderRecord& record, const ColliderShape& s, Vec3 scale) {
+btCollisionShape* MakeMesh(ColliderRecord& record, const ColliderShape& s, Vec3 scale,
+                           std::unique_ptr<btCollisionShape>& owned) {
     RefreshMesh(record, s);
     if (!record.meshShape) {
         if (!record.emptyMeshLogged) {
@@ -64,39 +65,41 @@ void MakeMesh(ColliderRecord& record, const ColliderShape& s, Vec3 scale) {
                        "' has no triangles: it collides with nothing");
             record.emptyMeshLogged = true;
         }
-        return;
+        return nullptr;
     }
-    if (scale == Vec3(1.0f)) {
-        record.shape = record.meshShape.get();
-        return;
-    }
+    if (scale == Vec3(1.0f)) return record.meshShape.get();
     Vec3 safe = glm::max(glm::abs(scale), Vec3(1e-4f));
-    record.ownedShape =
-        std::make_unique<btScaledBvhTriangleMeshShape>(record.meshShape.get(), ToBt(safe));
-    record.shape = record.ownedShape.get();
+    owned = std::make_unique<btScaledBvhTriangleMeshShape>(record.meshShape.get(), ToBt(safe));
+    return owned.get();
 }
 
 }  // namespace
 
-void BuildShape(ColliderRecord& record, const ColliderShape& shape, Vec3 scale) {
-    record.shape = nullptr;
-    record.ownedShape.reset();
+btCollisionShape* MakeShape(ColliderRecord& record, const ColliderShape& shape, Vec3 scale,
+                            std::unique_ptr<btCollisionShape>& owned) {
+    owned.reset();
     switch (shape.kind) {
         case ColliderShape::Kind::Box:
-            record.ownedShape = MakeBox(shape, scale);
+            owned = MakeBox(shape, scale);
             break;
         case ColliderShape::Kind::Sphere:
-            record.ownedShape =
+            owned =
                 std::make_unique<btSphereShape>(std::max(shape.radius * MaxAbs(scale), kMinExtent));
             break;
         case ColliderShape::Kind::Capsule:
-            record.ownedShape = MakeCapsule(shape, scale);
+            owned = MakeCapsule(shape, scale);
             break;
         case ColliderShape::Kind::Mesh:
-            MakeMesh(record, shape, scale);
-            return;
+            return MakeMesh(record, shape, scale, owned);
     }
-    record.shape = record.ownedShape.get();
+    return owned.get();
+}
+
+void BuildShape(ColliderRecord& record, const ColliderShape& shape, Vec3 scale) {
+    // The old shape goes first: a scaled mesh points into the tree a new mesh replaces.
+    record.shape = nullptr;
+    record.ownedShape.reset();
+    record.shape = MakeShape(record, shape, scale, record.ownedShape);
 }
 
 }  // namespace fc

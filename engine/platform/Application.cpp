@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <utility>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 
 namespace fc {
@@ -47,11 +49,21 @@ bool Application::IsAllowedAddress(std::string_view address) {
 
 bool Application::OpenAddress(const std::string& address) {
     if (!IsAllowedAddress(address)) {
-        Log::Error("Refused to open address '" + address + "': only http, https and market addresses are opened");
+        Log::Error("Refused to open address '" + address +
+                   "': only http, https and market addresses are opened");
         return false;
     }
     Log::Line("Opening " + address);
     return opener_(address);
+}
+
+void Application::RequestFrameRate(int framesPerSecond) {
+    if (framesPerSecond < 1 || framesPerSecond > FramePacer::kMaxRate) {
+        Log::Error("Refused frame rate " + std::to_string(framesPerSecond) + ": not 1 to " +
+                   std::to_string(FramePacer::kMaxRate) + " a second");
+        return;
+    }
+    requestedFrameRate_ = framesPerSecond;
 }
 
 PlatformCode Application::Platform() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application services the game asks for: opening an address in the
-// browser or the store application, quitting, and which platform it runs on.
+// browser or the store application, quitting, a frame-rate cap chosen while
+// running, and which platform it runs on.
 // Added to the World as a system and found with World::GetSystem<Application>().
 //
 // Only http, https and market addresses are ever opened (scheme compared
@@ -29,7 +30,7 @@ enum class PlatformCode : int {
 };
 
 class Application : public WorldSystem {
-public:
+  public:
     // Hands an accepted address to the platform; true when it was opened.
     using Opener = std::function<bool(const std::string& address)>;
 
@@ -43,11 +44,20 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    // A frame-rate cap the game asks for while running (a settings change),
+    // 1 to FramePacer::kMaxRate frames a second; the app's loop reads it
+    // before each frame and paces at it from then on. Anything outside is
+    // refused with an error line and leaves the request as it was.
+    void RequestFrameRate(int framesPerSecond);
+    // The cap asked for last; 0 while none was. [frames per second]
+    int RequestedFrameRate() const { return requestedFrameRate_; }
+
     static PlatformCode Platform();
 
-private:
+  private:
     Opener opener_;
     bool quitRequested_ = false;
+    int requestedFrameRate_ = 0;
 };
 
 }  // namespace fc

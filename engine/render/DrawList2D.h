@@ -4,7 +4,9 @@
 // drawn by the renderer in order. Images are CPU-side RGBA8 pictures; the
 // renderer uploads one again whenever its version changes.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -14,9 +16,26 @@ namespace fc {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom; or empty, see paint
     uint32_t version = 0;       // raise after changing the pixels
+    // For a picture that keeps no pixels on the CPU (rgba empty): fills `out`
+    // with its width * height * 4 bytes whenever they are wanted (its upload,
+    // and again after a lost context), the same bytes every call. Called on
+    // the thread that draws. Empty: rgba holds the pixels.
+    std::function<void(std::vector<uint8_t>& out)> paint;
 };
+
+// The pixels of `image`: its rgba when whole, else painted into `scratch`;
+// nullptr when neither gives width * height * 4 bytes.
+inline const uint8_t* ImagePixels(const Image& image, std::vector<uint8_t>& scratch) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+    if (image.rgba.size() >= bytes) return image.rgba.data();
+    if (!image.paint) return nullptr;
+    scratch.clear();
+    image.paint(scratch);
+    return scratch.size() >= bytes ? scratch.data() : nullptr;
+}
 
 struct Vertex2D {
     Vec2 position;  // window pixels

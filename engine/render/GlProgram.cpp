@@ -10,11 +10,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
     return std::string(text.data());
 }
 
@@ -38,7 +42,17 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::Prelude(bool es) {
-    if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // GLSL ES has no default precision for floats in fragment shaders nor for
+    // shadow samplers, and plain samplers default to lowp there. Phones give
+    // the fragment stage highp in ES 3.00; the shadow compare keeps its depth
+    // steps, and a picture's 8-bit channels fit mediump.
+    if (es) {
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2DShadow;\n"
+               "precision mediump sampler2D;\n";
+    }
     return "#version 330 core\n";
 }
 
@@ -74,8 +88,12 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
 
-int GlProgram::Location(const char* uniform) const { return glGetUniformLocation(program_, uniform); }
+int GlProgram::Location(const char* uniform) const {
+    return glGetUniformLocation(program_, uniform);
+}
 
 }  // namespace fc

@@ -7,7 +7,7 @@
 namespace fc {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -20,11 +20,15 @@ public:
     void Use() const;
     int Location(const char* uniform) const;
     unsigned int Id() const { return program_; }
+    // Drops the program without deleting it: its context is gone.
+    void Forget() { program_ = 0; }
 
-    // The version line (and default precision for ES) put before every body.
+    // The version line put before every body, and on ES the default precision
+    // of floats, ints and the sampler types the bodies use, so a body declares
+    // no precision itself and never holds a #version line.
     static std::string Prelude(bool es);
 
-private:
+  private:
     unsigned int program_ = 0;
 };
 

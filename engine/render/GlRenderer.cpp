@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/GlTextureCache.h"
@@ -60,13 +61,16 @@ struct GlRenderer::Impl {
     GLuint overlayVao = 0, overlayBuffer = 0, overlayIndices = 0;
     size_t overlayCapacity = 0, overlayIndexCapacity = 0;
     GLuint shadowFbo = 0, shadowTexture = 0, unshadowedTexture = 0;
+    GLuint overlaySampler = 0;
     int shadowSize = 0;
     GlTextureCache textures;
     int drawCalls = 0;
     int width = 0, height = 0;
     bool drawn = false;
+    bool abandoned = false;  // the context holding the names is gone: delete nothing
 
     ~Impl();
+    void Forget();
     bool Init(std::string& error);
     static void UploadMesh(const MeshData& data, GpuMesh& m);
     static GLuint MakeDepthTexture(int size);
@@ -86,6 +90,10 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::Impl::~Impl() {
+    if (abandoned) {
+        Forget();
+        return;
+    }
     auto release = [](GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -101,7 +109,18 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(3, arrays);
     const GLuint depthTextures[] = {shadowTexture, unshadowedTexture};
     glDeleteTextures(2, depthTextures);
+    glDeleteSamplers(1, &overlaySampler);
     glDeleteFramebuffers(1, &shadowFbo);
+}
+
+// Only the program and texture holders delete in their destructors; the
+// rest are plain names, left behind with the dead context.
+void GlRenderer::Impl::Forget() {
+    for (auto& row : meshPrograms) {
+        for (GlProgram& p : row) p.Forget();
+    }
+    for (GlProgram* p : {&shadowProgram, &skyProgram, &effectProgram, &overlayProgram}) p->Forget();
+    textures.Forget();
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -168,7 +187,18 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     textures.Init();
     glGenFramebuffers(1, &shadowFbo);
+    // Frames without shadows read this one far texel: everything is lit.
     unshadowedTexture = MakeDepthTexture(1);
+    const GLuint farDepth = 0xFFFFFFFFu;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
+    // The interface draws its pictures near their own size: one bilinear
+    // read per pixel, without the per-pixel choice of a mip level that a
+    // software rasteriser pays heavily for across the HUD.
+    glGenSamplers(1, &overlaySampler);
+    glSamplerParameteri(overlaySampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(overlaySampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(overlaySampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(overlaySampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
@@ -276,6 +306,10 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels keep the far depth: clamped to the edge, the map
+    // gives points outside the box a far texel, so they come out lit untested.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadowProgram.Use();
@@ -283,6 +317,7 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
                        glm::value_ptr(f.shadowViewProjection));
     DrawBatches(f.shadowBatches, f.instances.size(), Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
@@ -309,7 +344,6 @@ void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f)
     Vec3 sun = f.hasSun ? f.sunColor : Vec3(0.0f);
     glUniform3fv(p.Location("uSunColor"), 1, glm::value_ptr(sun));
     glUniform3fv(p.Location("uAmbient"), 1, glm::value_ptr(f.ambient));
-    glUniform1i(p.Location("uShadows"), f.shadows ? 1 : 0);
     glUniform1f(p.Location("uShadowBias"), f.shadowBias);
     glUniform1i(p.Location("uTexture"), 0);
     glUniform1i(p.Location("uShadowMap"), 1);
@@ -402,6 +436,7 @@ void GlRenderer::Impl::OverlayPass(const RenderFrame& f, const DrawList2D* list)
     Stream(GL_ELEMENT_ARRAY_BUFFER, overlayIndices, overlayIndexCapacity, list->indices.data(),
            list->indices.size() * sizeof(uint32_t));
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, overlaySampler);
     for (const DrawBatch2D& b : list->batches) {
         if (b.indexCount == 0 || b.firstIndex + b.indexCount > list->indices.size()) continue;
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.image));
@@ -409,6 +444,7 @@ void GlRenderer::Impl::OverlayPass(const RenderFrame& f, const DrawList2D* list)
                        Offset(b.firstIndex * sizeof(uint32_t)));
         ++drawCalls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_BLEND);
 }
 
@@ -431,10 +467,31 @@ int GlRenderer::DrawCalls() const {
 }
 
 void GlRenderer::Finish() {
-    glFinish();
+    if (!lost_) glFinish();
+}
+
+void GlRenderer::ContextLost() {
+    impl_->abandoned = true;
+    lost_ = true;
+    rebuildFailed_ = false;
+}
+
+bool GlRenderer::Rebuild() {
+    auto fresh = std::make_unique<Impl>();
+    std::string error;
+    if (!fresh->Init(error)) {
+        if (!rebuildFailed_) Log::Error("Renderer: cannot make its objects again: " + error);
+        rebuildFailed_ = true;
+        return false;
+    }
+    impl_ = std::move(fresh);
+    lost_ = false;
+    Log::Line("Renderer: objects made again in the new context");
+    return true;
 }
 
 void GlRenderer::Draw(const RenderFrame& f) {
+    if (lost_ && !Rebuild()) return;
     Impl& r = *impl_;
     r.drawCalls = 0;
     r.width = f.width;
@@ -487,7 +544,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
 
 bool GlRenderer::ReadPixels(Image& out) {
     const Impl& r = *impl_;
-    if (!r.drawn || r.width <= 0 || r.height <= 0) return false;
+    if (lost_ || !r.drawn || r.width <= 0 || r.height <= 0) return false;
     out.width = r.width;
     out.height = r.height;
     out.rgba.assign(static_cast<size_t>(r.width) * r.height * 4, 0);

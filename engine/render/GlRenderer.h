@@ -4,6 +4,11 @@
 // ambient term and up to four point lights, optional fog, the sky gradient,
 // camera-facing effects, then the 2D layer in window pixels on top.
 // Draws into the framebuffer current when Draw is called.
+//
+// Context loss: after ContextLost every program, buffer, texture (pictures,
+// the font atlas, HUD icons) and the shadow map's framebuffer are forgotten
+// and made again at the next Draw, from the built-in meshes, the shader
+// sources and the Images drawn. Until a Draw succeeds ReadPixels has nothing.
 
 #include <memory>
 #include <string>
@@ -23,13 +28,17 @@ public:
     const char* Name() const override { return "opengl"; }
     int DrawCalls() const override;
     void Finish() override;
+    void ContextLost() override;
     // True on OpenGL ES (GLSL ES 3.00 shaders).
     bool IsEs() const;
 
 private:
     struct Impl;
     explicit GlRenderer(std::unique_ptr<Impl> impl);
+    bool Rebuild();
     std::unique_ptr<Impl> impl_;
+    bool lost_ = false;           // impl_ holds names of a dead context
+    bool rebuildFailed_ = false;  // said once per loss
 };
 
 }  // namespace fc

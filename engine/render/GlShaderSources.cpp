@@ -75,8 +75,7 @@ in vec3 vUnshadowed;
 in vec3 vSun;
 in vec3 vShadowPos;
 in float vFog;
-uniform int uShadows;
-uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DShadow uShadowMap;  // its outermost texels stay at the far depth
 uniform int uFog;
 uniform vec3 uFogColor;
 #ifdef FC_POINT_LIGHTS
@@ -93,10 +92,11 @@ uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 
+// Clamped to its edge, the map gives a point outside the shadow box a far
+// texel, so it is lit without a test; past the box's far end it counts as
+// at the far end. A frame without shadows binds a single far texel.
 float SunVisibility() {
-    vec3 p = vShadowPos;
-    if (uShadows == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadowMap, p);
+    return texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0)));
 }
 
 void main() {
@@ -172,21 +172,27 @@ uniform vec3 uSunDir;   // direction the sunlight travels
 uniform vec3 uSunGlow;  // black: no sun in the sky
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vRay);
+    // Only the ray's elevation and its cosine to the sun are needed: one
+    // inverse length instead of normalising the whole ray.
+    float inverseLength = inversesqrt(dot(vRay, vRay));
+    float elevation = vRay.y * inverseLength;
     // Above the horizon the colour leaves the horizon's quickly (a thin hazy
     // band); below it, it turns to the ground colour within a few degrees.
-    float up = 1.0 - clamp(dir.y, 0.0, 1.0);
+    float up = 1.0 - clamp(elevation, 0.0, 1.0);
     vec3 color = mix(uSkyTop, uSkyHorizon, up * up);
-    color = mix(color, uSkyGround, clamp(-dir.y * 8.0, 0.0, 1.0));
-    float toSun = max(dot(dir, -uSunDir), 0.0);
+    color = mix(color, uSkyGround, clamp(-elevation * 8.0, 0.0, 1.0));
+    float toSun = max(dot(vRay, -uSunDir) * inverseLength, 0.0);
     // The sun's disc (toSun^600) and halo (toSun^14) by repeated squaring:
     // a software rasteriser pays several times more for each pow.
     float p2 = toSun * toSun;
     float p4 = p2 * p2;
     float p8 = p4 * p4;
     float p16 = p8 * p8;
-    float p64 = p16 * p16 * p16 * p16;
-    float p512 = p64 * p64 * p64 * p64 * p64 * p64 * p64 * p64;
+    float p32 = p16 * p16;
+    float p64 = p32 * p32;
+    float p128 = p64 * p64;
+    float p256 = p128 * p128;
+    float p512 = p256 * p256;
     color += uSunGlow * (p512 * p64 * p16 * p8 * 2.0 + p8 * p4 * p2 * 0.22);
     fragColor = vec4(color, 1.0);
 }

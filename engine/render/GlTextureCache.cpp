@@ -2,7 +2,59 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace fc {
+
+namespace {
+
+// The next level of an RGBA8 picture of `w` x `h`: each texel the mean of
+// the 2 x 2 it covers (a last odd row or column is dropped, as the level
+// sizes of OpenGL drop it). Made here rather than by glGenerateMipmap: the
+// software driver compiles a blit shader for that on its first call, tens
+// of milliseconds of a cold start.
+void HalveRgba(const uint8_t* src, int w, int h, std::vector<uint8_t>& out) {
+    const int hw = std::max(1, w / 2);
+    const int hh = std::max(1, h / 2);
+    out.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4);
+    for (int y = 0; y < hh; ++y) {
+        const int y0 = std::min(2 * y, h - 1);
+        const int y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < hw; ++x) {
+            const int x0 = std::min(2 * x, w - 1);
+            const int x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int px, int py) {
+                    return static_cast<int>(src[(static_cast<size_t>(py) * w + px) * 4 + c]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<size_t>(y) * hw + x) * 4 + c] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+}
+
+// Uploads every level below the first, each from the one above it.
+void UploadLowerLevels(const uint8_t* pixels, int width, int height) {
+    std::vector<uint8_t> above;
+    std::vector<uint8_t> level;
+    const uint8_t* source = pixels;
+    int w = width;
+    int h = height;
+    for (int index = 1; w > 1 || h > 1; ++index) {
+        HalveRgba(source, w, h, level);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        above.swap(level);
+        source = above.data();
+    }
+}
+
+}  // namespace
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [image, e] : entries_) glDeleteTextures(1, &e.texture);
@@ -18,13 +70,13 @@ void GlTextureCache::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void GlTextureCache::Upload(const Image& image, Entry& e) {
+void GlTextureCache::Upload(const Image& image, const uint8_t* pixels, Entry& e) {
     if (e.texture == 0) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+                 GL_UNSIGNED_BYTE, pixels);
+    UploadLowerLevels(pixels, image.width, image.height);
     // Filtered within the nearest level of detail: blending two levels
     // doubles the texel reads of every HUD pixel for a change hardly seen.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -37,17 +89,25 @@ void GlTextureCache::Upload(const Image& image, Entry& e) {
 }
 
 unsigned int GlTextureCache::Get(const Image* image) {
-    if (image == nullptr || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4) {
-        return white_;
+    if (image == nullptr) return white_;
+    auto found = entries_.find(image);
+    if (found == entries_.end() || found->second.version != image->version ||
+        found->second.width != image->width || found->second.height != image->height) {
+        // A picture that paints itself is painted into a buffer freed right
+        // after the upload: its pixels live on the GPU only.
+        std::vector<uint8_t> scratch;
+        const uint8_t* pixels = ImagePixels(*image, scratch);
+        if (pixels == nullptr) return white_;
+        found = entries_.try_emplace(image).first;
+        Upload(*image, pixels, found->second);
     }
-    Entry& e = entries_[image];
-    if (e.texture == 0 || e.version != image->version || e.width != image->width ||
-        e.height != image->height) {
-        Upload(*image, e);
-    }
-    e.lastUsed = frame_;
-    return e.texture;
+    found->second.lastUsed = frame_;
+    return found->second.texture;
+}
+
+void GlTextureCache::Forget() {
+    entries_.clear();
+    white_ = 0;
 }
 
 void GlTextureCache::EndFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of CPU-side pictures, keyed by the Image's address and
-// refreshed when its version or size changes. Pictures not drawn for a
-// while are released. Needs a current context.
+// refreshed when its version or size changes. A picture without pixels is
+// painted by its paint for each upload and keeps none afterwards. Pictures
+// not drawn for a while are released. Needs a current context.
 
 #include <cstdint>
 #include <unordered_map>
@@ -11,22 +12,27 @@
 namespace fc {
 
 class GlTextureCache {
-public:
+  public:
     GlTextureCache() = default;
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     void Init();  // makes the plain white texture
-    // The texture of `image`, or the 1x1 white texture for nullptr or an empty image.
+    // The texture of `image`, or the 1x1 white texture for nullptr or an
+    // image with neither pixels nor a paint that gives them.
     unsigned int Get(const Image* image);
     unsigned int White() const { return white_; }
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();
+    // Drops every texture without deleting it: its context is gone. The
+    // pictures are uploaded again when next drawn, from the Images' pixels
+    // or painted again by their paint; Init makes the white texture again.
+    void Forget();
 
     static constexpr uint64_t kIdleFrames = 120;
 
-private:
+  private:
     struct Entry {
         unsigned int texture = 0;
         uint32_t version = 0;
@@ -34,7 +40,8 @@ private:
         int height = 0;
         uint64_t lastUsed = 0;
     };
-    static void Upload(const Image& image, Entry& e);
+    // `pixels`: image.width * image.height * 4 bytes.
+    static void Upload(const Image& image, const uint8_t* pixels, Entry& e);
 
     std::unordered_map<const Image*, Entry> entries_;
     unsigned int white_ = 0;

@@ -3,6 +3,7 @@
 // The decoder's code comes compiled in Debian's libstb; only its declarations here.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -75,29 +76,59 @@ uint64_t UnpackedBytes(const PngHeader& h) {
 // Walks the chunks, gathers the compressed pixels and unpacks them into a
 // buffer of exactly the size the header states: the decoder itself would
 // grow its buffer for as long as the data goes on (a few MiB of zeros unpack
-// to gigabytes).
-bool CheckPngUnpackedSize(const uint8_t* d, size_t n, std::string& error) {
+// to gigabytes). `width` x `height` is the size already checked against the
+// limits; the buffer is sized from a header of that size only, so a second
+// header chunk stating a larger picture cannot make it claim gigabytes.
+bool CheckPngUnpackedSize(const uint8_t* d, size_t n, int width, int height, std::string& error) {
     PngHeader header;
     std::vector<uint8_t> packed;
     bool haveHeader = false;
     bool haveEnd = false;
     for (size_t at = 8; at + 12 <= n && !haveEnd;) {
         const uint32_t length = ReadBig32(d + at);
-        if (length > n - at - 12) return true;  // cut off: as without an end
+        if (length > n - at - 12) break;  // cut off: as without an end
         const uint8_t* type = d + at + 4;
         const uint8_t* body = d + at + 8;
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            // The decoder refuses a second one too, but only after this check.
+            if (haveHeader) {
+                error = "PNG with more than one header chunk";
+                return false;
+            }
             header = {ReadBig32(body), ReadBig32(body + 4), body[8], body[9], body[12]};
             haveHeader = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            // The decoder mishandles an empty one (it copies to a buffer it
+            // has not made yet); no encoder writes one.
+            if (length == 0) {
+                error = "PNG with an empty IDAT chunk";
+                return false;
+            }
             packed.insert(packed.end(), body, body + length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             haveEnd = true;
         }
         at += 12 + static_cast<size_t>(length);
     }
+    // The decoder would refuse such a file too, but only after it has grown
+    // its buffer to the length a cut-off chunk claims (up to 4 GiB).
+    if (!haveEnd) {
+        error = "PNG cut off before its end chunk";
+        return false;
+    }
     // Without these the decoder refuses the file before it unpacks anything.
-    if (!haveHeader || !haveEnd || PngChannels(header.colour) == 0) return true;
+    if (!haveHeader || PngChannels(header.colour) == 0) return true;
+    if (header.width != static_cast<uint32_t>(width) ||
+        header.height != static_cast<uint32_t>(height)) {
+        error = "PNG header chunk of " + std::to_string(header.width) + " x " +
+                std::to_string(header.height) + " pixels differs from the picture's " +
+                std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    if (packed.empty()) {
+        error = "PNG without pixel data";
+        return false;
+    }
     const uint64_t expected = UnpackedBytes(header);
     if (expected == 0 || expected > INT_MAX - 1 || packed.size() > INT_MAX) return true;
     // One byte more than stated, so a stream that goes on is caught.
@@ -108,6 +139,84 @@ bool CheckPngUnpackedSize(const uint8_t* d, size_t n, std::string& error) {
     if (got < 0 || static_cast<uint64_t>(got) > expected) {
         error = "PNG pixel data does not unpack to the size its header states";
         return false;
+    }
+    return true;
+}
+
+// A byte of the file as the decoder reads it: 0 past the end.
+uint8_t ByteAt(const uint8_t* d, size_t n, size_t at) {
+    return at < n ? d[at] : 0;
+}
+
+// One Huffman table segment (DHT) starting at `at`, read as the decoder
+// reads it: a class/number byte and 16 counts per table, tables until the
+// segment's length is used up. False for a table of more than 256 codes,
+// which would overrun the decoder's fixed tables; sets bit (class * 4 +
+// number) of `defined` for each table defined.
+bool JpegTablesFit(const uint8_t* d, size_t n, size_t at, long remaining, unsigned& defined) {
+    while (remaining > 0) {
+        const uint8_t table = ByteAt(d, n, at);
+        long codes = 0;
+        for (size_t i = 1; i <= 16; ++i) codes += ByteAt(d, n, at + i);
+        if (codes > 256) return false;
+        if ((table >> 4) <= 1 && (table & 15) <= 3)
+            defined |= 1u << ((table >> 4) * 4 + (table & 15));
+        at += static_cast<size_t>(17 + codes);
+        remaining -= 17 + codes;
+    }
+    return true;
+}
+
+// The scan header (SOS) at `at` names only tables in `defined` among those
+// the decoder will use: both of each component's in a sequential picture; in
+// a progressive one the DC table in a first DC scan, the AC table in an AC scan.
+bool JpegScanTablesDefined(const uint8_t* d, size_t n, size_t at, bool progressive,
+                           unsigned defined) {
+    const size_t count = ByteAt(d, n, at);
+    const bool firstDc =
+        ByteAt(d, n, at + 1 + 2 * count) == 0 && ByteAt(d, n, at + 3 + 2 * count) >> 4 == 0;
+    const bool ac = ByteAt(d, n, at + 1 + 2 * count) != 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t tables = ByteAt(d, n, at + 2 + 2 * i);
+        const unsigned dc = tables >> 4;
+        const unsigned acTable = tables & 15;
+        if (dc <= 3 && (!progressive || firstDc) && (defined & (1u << dc)) == 0) return false;
+        if (acTable <= 3 && (!progressive || ac) && (defined & (1u << (4 + acTable))) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Walks the markers after the start of image, as the decoder finds them
+// (a 0xff byte, then the marker; bytes between segments skipped), and checks
+// what the decoder takes on trust: every Huffman table fits its fixed
+// tables, and every scan uses tables defined before it (the decoder would
+// read an undefined one from uninitialised memory).
+bool CheckJpegTables(const uint8_t* d, size_t n, std::string& error) {
+    unsigned defined = 0;
+    bool progressive = false;
+    for (size_t at = 2; at + 1 < n;) {
+        const uint8_t marker = d[at + 1];
+        if (d[at] != 0xff || marker == 0x00 || marker == 0xff) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0xd9) return true;                                     // end of image
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length
+        if (at + 2 > n) return true;
+        const size_t length = (size_t{d[at]} << 8) | d[at + 1];
+        if (marker == 0xc2) progressive = true;
+        if (marker == 0xc4 &&
+            !JpegTablesFit(d, n, at + 2, static_cast<long>(length) - 2, defined)) {
+            error = "JPEG Huffman table with more than 256 codes";
+            return false;
+        }
+        if (marker == 0xda && !JpegScanTablesDefined(d, n, at + 2, progressive, defined)) {
+            error = "JPEG scan using a Huffman table it does not define";
+            return false;
+        }
+        at += std::max<size_t>(length, 2);
     }
     return true;
 }
@@ -133,6 +242,7 @@ bool ImageDecoder::Decode(const uint8_t* data, size_t size, const ImageDecodeLim
         error = "not a PNG or JPEG picture";
         return false;
     }
+    if (!png && !CheckJpegTables(data, size, error)) return false;
     const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;
@@ -147,7 +257,7 @@ bool ImageDecoder::Decode(const uint8_t* data, size_t size, const ImageDecodeLim
                 std::to_string(limits.maxHeight);
         return false;
     }
-    if (png && !CheckPngUnpackedSize(data, size, error)) return false;
+    if (png && !CheckPngUnpackedSize(data, size, w, h, error)) return false;
     int dw = 0;
     int dh = 0;
     std::unique_ptr<stbi_uc, PixelsDeleter> pixels(

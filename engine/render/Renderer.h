@@ -18,6 +18,11 @@ public:
     virtual int DrawCalls() const = 0;
     // Waits until the drawing asked for so far is done (for timing).
     virtual void Finish() {}
+    // The graphics context that held this back end's objects is gone (a
+    // phone's app sent away, a reset driver): they are forgotten without a
+    // call into the dead context, and the next Draw makes them all again in
+    // the context current then.
+    virtual void ContextLost() {}
 };
 
 }  // namespace fc

@@ -19,6 +19,11 @@ float Canvas::ScaleFor(Vec2 windowSize) const {
         referenceResolution.y <= 0.0f) {
         return 1.0f;
     }
+    if (scaleMode == CanvasScaleMode::FitReference) {
+        return std::max(
+            std::min(windowSize.x / referenceResolution.x, windowSize.y / referenceResolution.y),
+            kMinScale);
+    }
     // Blending in log space makes m = 0.5 treat a wider and a taller window alike.
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logW = std::log2(windowSize.x / referenceResolution.x);

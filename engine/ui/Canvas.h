@@ -10,6 +10,12 @@
 //     blend the two logarithmically, s = 2^lerp(log2(w / refW), log2(h / refH), m).
 //     The canvas then spans window size / s units, so at a window of another
 //     aspect the short side keeps its reference length and anchors spread out.
+//   FitReference: the whole reference resolution fits in the window,
+//     s = min(w / refW, h / refH): the canvas spans at least the reference in
+//     both directions, so anything laid out inside the reference stays on
+//     screen in a window of any aspect (a landscape layout in an upright
+//     phone shrinks instead of running off its sides). matchWidthOrHeight
+//     is not read.
 //   ConstantPixelSize: s = scaleFactor.
 //
 // Designer fields (defaults):
@@ -24,7 +30,7 @@
 
 namespace fc {
 
-enum class CanvasScaleMode { ScaleWithScreenSize, ConstantPixelSize };
+enum class CanvasScaleMode { ScaleWithScreenSize, FitReference, ConstantPixelSize };
 
 class Canvas : public Component {
   public:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -79,7 +80,8 @@ struct Font::Impl {
     std::vector<unsigned char> ttf;
     stbtt_fontinfo info{};
     std::vector<stbtt_packedchar> chars;
-    Image atlas;
+    Image atlas;                       // pixels made by its paint, see PaintAtlas
+    std::vector<uint8_t> bakedPixels;  // the atlas as first baked, until its first upload
     float bakeHeight = 48.0f;
     float pixelScale = 1.0f;  // font units to bake pixels
     float ascent = 0.0f;      // in bake pixels
@@ -100,39 +102,73 @@ std::shared_ptr<Font> Font::BuiltIn() {
 
 namespace {
 
+// In one read of the file's size: a byte at a time through the stream took
+// milliseconds of every start.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    constexpr std::streamoff kMaxFontBytes = std::streamoff{64} << 20;  // larger is no font of ours
+    if (size <= 0 || size > kMaxFontBytes) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace
 
-// Packs the Latin-1 range into the smallest atlas that holds it.
+namespace {
+
+// The Latin-1 range of `ttf` packed into an atlas of `width` x `glyphRows`
+// with kOpaqueRows of full coverage below, as white RGBA with the coverage
+// in alpha. False when the glyphs do not fit (or stb cannot start).
+bool PackAtlas(const std::vector<unsigned char>& ttf, float bakeHeight, int width, int glyphRows,
+               std::vector<stbtt_packedchar>& chars, std::vector<uint8_t>& rgba) {
+    // Glyphs go in the top rows; the strip below them stays opaque.
+    const int height = glyphRows + kOpaqueRows;
+    std::vector<unsigned char> coverage(static_cast<size_t>(width) * static_cast<size_t>(height));
+    chars.assign(kCharCount, stbtt_packedchar{});
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data(), width, glyphRows, 0, 1, nullptr)) return false;
+    const int ok =
+        stbtt_PackFontRange(&pack, ttf.data(), 0, bakeHeight, kFirstChar, kCharCount, chars.data());
+    stbtt_PackEnd(&pack);
+    if (!ok) return false;
+    std::fill(coverage.begin() + static_cast<std::ptrdiff_t>(width) * glyphRows, coverage.end(),
+              255);
+    rgba.assign(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    return true;
+}
+
+}  // namespace
+
+// Packs the Latin-1 range into the smallest atlas that holds it. The atlas
+// keeps its pixels only until they are first uploaded: afterwards (a lost
+// context) its paint packs them again, the same as the first time.
 bool Font::Bake(Impl& f) {
     for (const AtlasSize& size : kAtlasSizes) {
-        // Glyphs go in the top rows; the strip below them stays opaque.
-        const int height = size.height + kOpaqueRows;
-        std::vector<unsigned char> coverage(static_cast<size_t>(size.width) *
-                                            static_cast<size_t>(height));
-        f.chars.assign(kCharCount, stbtt_packedchar{});
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, coverage.data(), size.width, size.height, 0, 1, nullptr))
-            return false;
-        int ok = stbtt_PackFontRange(&pack, f.ttf.data(), 0, f.bakeHeight, kFirstChar, kCharCount,
-                                     f.chars.data());
-        stbtt_PackEnd(&pack);
-        if (!ok) continue;
-        std::fill(coverage.begin() + static_cast<std::ptrdiff_t>(size.width) * size.height,
-                  coverage.end(), 255);
+        if (!PackAtlas(f.ttf, f.bakeHeight, size.width, size.height, f.chars, f.bakedPixels))
+            continue;
         f.atlas.width = size.width;
-        f.atlas.height = height;
-        f.atlas.rgba.assign(coverage.size() * 4, 255);
-        for (size_t i = 0; i < coverage.size(); ++i) f.atlas.rgba[i * 4 + 3] = coverage[i];
+        f.atlas.height = size.height + kOpaqueRows;
         f.atlas.version = 1;
+        Impl* font = &f;  // owns the atlas, so outlives its paint
+        f.atlas.paint = [font](std::vector<uint8_t>& out) {
+            if (!font->bakedPixels.empty()) {
+                out = std::move(font->bakedPixels);
+                font->bakedPixels = {};
+                return;
+            }
+            std::vector<stbtt_packedchar> chars;
+            if (!PackAtlas(font->ttf, font->bakeHeight, font->atlas.width,
+                           font->atlas.height - kOpaqueRows, chars, out)) {
+                out.clear();
+            }
+        };
         return true;
     }
+    f.bakedPixels = {};
     return false;
 }
 

@@ -29,7 +29,8 @@ class Font {
     Font& operator=(const Font&) = delete;
 
     bool IsBuiltIn() const;
-    // The atlas picture (white, coverage in alpha); nullptr for the built-in font.
+    // The atlas picture (white, coverage in alpha), whose pixels its paint
+    // makes (Image::paint); nullptr for the built-in font.
     const Image* Atlas() const;
     // An atlas spot that is fully opaque, for drawing plain colours from the atlas.
     Vec2 OpaqueUv() const;

@@ -62,6 +62,7 @@ class UiSystem : public WorldSystem {
     // The input read each frame (not owned; nullptr detaches). Its windowSize
     // is the window size while it is attached.
     void SetInput(const InputState* input) { input_ = input; }
+    const InputState* Input() const { return input_; }
     // The window size in pixels when no InputState is attached.
     void SetWindowSize(Vec2 pixels) { windowSize_ = pixels; }
     Vec2 WindowSize() const { return input_ != nullptr ? input_->windowSize : windowSize_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 
@@ -15,20 +16,16 @@ void EventDispatcher::Dispatch(const PlatformEvent& e) {
             quit_ = true;
             break;
         case PlatformEventKind::Background:
-            // Only the stepping stops: the time scale the game set stays as it is.
-            if (!background_) Log::Line("App in the background: paused");
-            if (!background_) ++input_.focusLosses;
-            background_ = true;
-            if (loop_ != nullptr) loop_->SetPaused(true);
+            EnterBackground();
             break;
         case PlatformEventKind::FocusLost:
             ++input_.focusLosses;
             break;
         case PlatformEventKind::Foreground:
-            if (background_) Log::Line("App in the foreground: resumed");
-            background_ = false;
-            if (loop_ != nullptr) loop_->SetPaused(false);
+            EnterForeground();
             break;
+        case PlatformEventKind::GraphicsReset:
+            break;  // the window system rebuilds the renderer's objects
         case PlatformEventKind::Pointer:
         case PlatformEventKind::PointerMotion:
             DispatchPointer(e);
@@ -54,6 +51,26 @@ void EventDispatcher::Dispatch(const PlatformEvent& e) {
             PadAxis(e.padId, e.padControl, e.padValue);
             break;
     }
+}
+
+void EventDispatcher::EnterBackground() {
+    if (background_) return;
+    background_ = true;
+    Log::Line("App in the background: paused");
+    ++input_.focusLosses;
+    // Only the stepping stops: the time scale the game set stays as it is.
+    if (loop_ != nullptr) loop_->SetPaused(true);
+    audioPausedHere_ = audio_ != nullptr && !audio_->Paused();
+    if (audioPausedHere_) audio_->SetPaused(true);
+}
+
+void EventDispatcher::EnterForeground() {
+    if (!background_) return;
+    background_ = false;
+    Log::Line("App in the foreground: resumed");
+    if (loop_ != nullptr) loop_->SetPaused(false);
+    if (audioPausedHere_ && audio_ != nullptr) audio_->SetPaused(false);
+    audioPausedHere_ = false;
 }
 
 void EventDispatcher::DispatchPointer(const PlatformEvent& e) {

@@ -1,9 +1,16 @@
 #pragma once
 // Applies platform events to the game: pointers and keys into an
 // InputState (with each pointer's delta since its previous event), going
-// to the background and back into the main loop's pause, going to the
-// background or losing the window's focus into the InputState's
-// focusLosses (for the game's own pause), and the quit request.
+// to the background and back into the main loop's pause and the sound's,
+// going to the background or losing the window's focus into the
+// InputState's focusLosses (for the game's own pause), and the quit request.
+//
+// Background and foreground: the platform may report one change several
+// times (a window hidden and minimised, a phone's "will" and "did"); only
+// the first Background of a span pauses and counts a loss, and only the
+// first Foreground after it resumes. A Foreground with no Background
+// before it does nothing. Sound paused by someone else before the span
+// stays paused after it.
 //
 // Gamepads: every pad plugged in drives the same InputState. A button
 // reads held while any pad holds it (down when the first presses it, up
@@ -20,6 +27,7 @@
 
 namespace fc {
 
+class AudioSystem;
 class MainLoop;
 
 class EventDispatcher {
@@ -28,6 +36,8 @@ class EventDispatcher {
 
     // The loop paused in the background and resumed in the foreground (may be null).
     void SetMainLoop(MainLoop* loop) { loop_ = loop; }
+    // The sound paused in the background and resumed in the foreground (may be null).
+    void SetAudio(AudioSystem* audio) { audio_ = audio; }
     // Called on Resized with the window and drawable sizes.
     void SetResizeHandler(std::function<void(Vec2, Vec2)> handler) {
         onResize_ = std::move(handler);
@@ -44,6 +54,8 @@ class EventDispatcher {
         std::vector<const char*> held;                    // button names (static strings)
         std::vector<std::pair<const char*, float>> axes;  // axis name (static string), value
     };
+    void EnterBackground();
+    void EnterForeground();
     void DispatchPointer(const PlatformEvent& e);
     void PadButton(int32_t pad, const char* button, bool down);
     void PadAxis(int32_t pad, const char* axis, float value);
@@ -52,11 +64,13 @@ class EventDispatcher {
 
     InputState& input_;
     MainLoop* loop_ = nullptr;
+    AudioSystem* audio_ = nullptr;
     std::function<void(Vec2, Vec2)> onResize_;
     std::unordered_map<int64_t, Vec2> lastPosition_;  // per pointer id
     std::unordered_map<int32_t, Pad> pads_;           // per pad id
     bool quit_ = false;
     bool background_ = false;
+    bool audioPausedHere_ = false;  // this span's Background paused the sound
 };
 
 }  // namespace fc

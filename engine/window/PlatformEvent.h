@@ -22,6 +22,8 @@ enum class PlatformEventKind : uint8_t {
     PadRemoved,     // a gamepad was unplugged: see padId
     PadButton,      // see padId, padControl, keyDown
     PadAxis,        // see padId, padControl, padValue
+    GraphicsReset,  // the OpenGL context was lost and a new one is current: every GPU
+                    // object (programs, buffers, textures) must be made again
 };
 
 struct PlatformEvent {

@@ -12,10 +12,15 @@ namespace {
 
 bool TranslateWindowEvent(const SDL_WindowEvent& w, SDL_Window* window, PlatformEvent& out) {
     switch (w.event) {
+        // A window may report hiding and minimising (and showing and
+        // restoring) both, in either order: the dispatcher acts on the first
+        // of each span only.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             out.kind = PlatformEventKind::Background;
             return true;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             out.kind = PlatformEventKind::Foreground;
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -106,11 +111,19 @@ bool SdlEventTranslator::Translate(const SDL_Event& in, SDL_Window* window, Plat
         case SDL_APP_TERMINATING:
             out.kind = PlatformEventKind::Quit;
             return true;
+        // The phone says "will" and then "did" for each change. Going away
+        // counts from the first, so nothing more is drawn or heard; coming
+        // back only from the second, since the surface to draw on may not
+        // be there yet while the app is still on its way to the front.
         case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
             out.kind = PlatformEventKind::Background;
             return true;
         case SDL_APP_DIDENTERFOREGROUND:
             out.kind = PlatformEventKind::Foreground;
+            return true;
+        case SDL_RENDER_DEVICE_RESET:
+            out.kind = PlatformEventKind::GraphicsReset;
             return true;
         case SDL_WINDOWEVENT:
             return TranslateWindowEvent(in.window, window, out);

@@ -117,6 +117,23 @@ void MainMenuController::OnMusicVolumeChange() {
     if (sound != nullptr && slider != nullptr) sound->SetMusicVolume(slider->Value());
 }
 
+int MainMenuController::StoredFrameRate() {
+    const int stored =
+        GetWorld().Prefs().ReadInt(prefkeys::kFrameRateCap, prefkeys::kDefaultFrameRateCap);
+    return prefkeys::IsFrameRateCap(stored) ? stored : prefkeys::kDefaultFrameRateCap;
+}
+
+void MainMenuController::OnFrameRateToggle() {
+    const int next = StoredFrameRate() == kLowFrameRate ? kHighFrameRate : kLowFrameRate;
+    GetWorld().Prefs().WriteInt(prefkeys::kFrameRateCap, next);
+    if (Application* app = GetWorld().GetSystem<Application>()) app->RequestFrameRate(next);
+    ShowFrameRate(next);
+}
+
+void MainMenuController::ShowFrameRate(int framesPerSecond) {
+    if (Text* t = frameRateText.Get()) t->text = std::to_string(framesPerSecond) + " FPS";
+}
+
 PanelAnimator* MainMenuController::InfoAnimator() {
     if (!infoAnim) {
         if (GameObject* panel = infoPanel.Get()) infoAnim = panel->GetComponent<PanelAnimator>();
@@ -188,6 +205,7 @@ void MainMenuController::OnStart() {
     // Adding nothing shows the totals and stores an absent one with its default.
     SetTotalCash(0);
     SetTotalGold(0);
+    ShowFrameRate(StoredFrameRate());
     if (unlockAll) UnlockAllLevels();
 }
 

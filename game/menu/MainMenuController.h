@@ -1,7 +1,8 @@
 #pragma once
 // The main menu: owns the menu's screens and switches between them with one
 // step of back history, shows and changes the saved cash and gold totals,
-// holds the sound and music sliders, pays 50 gold for a watched rewarded
+// holds the sound and music sliders and the 30/60 frame-rate toggle, pays 50
+// gold for a watched rewarded
 // video, opens store and developer pages, quits after confirmation, and
 // starts a mission through its loading screen.
 //
@@ -10,7 +11,12 @@
 // selection, 3 weapons store, 4 loading screen (carries a Loading).
 //
 // Fields set in the scene: unlockAll, screens, soundSlider, musicSlider,
-// infoPanel, infoAnim, cashText, goldText, developerPage, productPage.
+// frameRateText, infoPanel, infoAnim, cashText, goldText, developerPage,
+// productPage.
+//
+// The frame-rate toggle stores its choice under "FrameRateCap" and asks the
+// Application to pace at it at once (the command line's --fps still wins
+// for that run); a stored value that is no cap reads as the default 60.
 //
 // A mission starts on screen 4: its Loading loads build index 1 in the
 // background, and the gameplay scene kGameplayScene is asked for by name
@@ -48,6 +54,9 @@ class MainMenuController : public Component {
     // loading screen loads in the background.
     static constexpr const char* kGameplayScene = "Gameplay_Original";
     static constexpr int kGameplayBuildIndex = 1;
+    // The two caps the settings toggle between. [frames per second]
+    static constexpr int kLowFrameRate = 30;
+    static constexpr int kHighFrameRate = 60;
 
     // The controller of the loaded menu; null when there is none.
     static MainMenuController* Instance() { return instance.Get(); }
@@ -59,6 +68,7 @@ class MainMenuController : public Component {
     int32_t previousIndex = 0;
     Handle<Slider> soundSlider;
     Handle<Slider> musicSlider;
+    Handle<Text> frameRateText;  // the toggle's label: "60 FPS"
     Handle<GameObject> infoPanel;
     // infoPanel's open/close motion ("Open"); fetched from it on first use when not set.
     Handle<PanelAnimator> infoAnim;
@@ -85,6 +95,10 @@ class MainMenuController : public Component {
     void OnRateUsButtonClick();
     void OnSoundVolumeChange();
     void OnMusicVolumeChange();
+    // 30 after 60 (or any other stored cap), 60 after 30.
+    void OnFrameRateToggle();
+    // The stored cap, or the default when none or no cap is stored.
+    int StoredFrameRate();
     void OnWatchVideoClick();
     void OpenMenuPanel();
     void CloseMenuPanel();
@@ -105,6 +119,7 @@ class MainMenuController : public Component {
     GameObject* Screen(int index) const;
     PanelAnimator* InfoAnimator();
     void ShowTotal(Handle<Text>& text, int32_t total);
+    void ShowFrameRate(int framesPerSecond);
 
     static inline InstanceCache<MainMenuController> instance;
 };

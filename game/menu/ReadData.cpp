@@ -1,8 +1,10 @@
 #include "game/menu/ReadData.h"
 
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -157,16 +159,32 @@ void ReadData::FetchPicture(size_t index, const std::string& feed) {
     // A feed from outside may name only pictures from outside.
     const char* schemes = AddressSchemeIn(feed, "file") ? kFeedSchemes : kRemoteSchemes;
     auto picture = std::make_shared<Image>();
+    // Decoded here to check it and learn its size, then kept as its file's
+    // bytes and decoded again only when drawn (Image::paint): a few kB of
+    // file against hundreds of kB of pixels held through every mission.
     auto decode = [picture](FetchResult& r) {
         std::string reason;
         ImageDecodeLimits limits;
         limits.maxBytes = kMaxPictureBytes;
         limits.maxWidth = kMaxPictureSide;
         limits.maxHeight = kMaxPictureSide;
-        if (!ImageDecoder::Decode(r.body.data(), r.body.size(), limits, *picture, reason)) {
+        Image decoded;
+        if (!ImageDecoder::Decode(r.body.data(), r.body.size(), limits, decoded, reason)) {
             r.status = FetchStatus::Failed;
             r.error = reason;
+            r.body = {};
+            return;
         }
+        picture->width = decoded.width;
+        picture->height = decoded.height;
+        picture->version = decoded.version;
+        auto file = std::make_shared<const std::vector<uint8_t>>(std::move(r.body));
+        picture->paint = [file, limits](std::vector<uint8_t>& out) {
+            Image again;
+            std::string ignored;  // decoded once already: the same bytes decode the same
+            if (ImageDecoder::Decode(file->data(), file->size(), limits, again, ignored))
+                out = std::move(again.rgba);
+        };
         r.body = {};
     };
     auto done = [this, index, label, picture](FetchResult& r) {

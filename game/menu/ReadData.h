@@ -4,8 +4,9 @@
 // lie at "MoreGames/Android/Game", each with the child elements GameIcon,
 // GameScreenshot and PlayStoreLink; fills the three arrays below in feed
 // order (at most kMaxGames games); then downloads each game's screenshot
-// (its address read relative to the feed's) and offers the decoded picture
-// through Getdata once it has arrived.
+// (its address read relative to the feed's) and offers the picture through
+// Getdata once it has arrived and decoded (it keeps its file's bytes and is
+// decoded again whenever it is uploaded, see Image::paint).
 //
 // Downloads run on the worker thread of its own HttpFetcher and arrive in
 // this component's OnUpdate, on the game-loop thread; removing the

@@ -199,6 +199,11 @@ TEST_F(MenuWalkTest, FromTheSplashThroughEveryScreenToAMission) {
     PressSlider("MusicSlider", 0.25f);
     EXPECT_NEAR(world->Prefs().ReadFloat(prefkeys::kSoundVolume, -1.0f), 0.8f, 0.03f);
     EXPECT_NEAR(world->Prefs().ReadFloat(prefkeys::kMusicVolume, -1.0f), 0.25f, 0.03f);
+    // The frame-rate toggle stores 30 and asks the app for it at once.
+    Tap("FrameRateButton");
+    EXPECT_EQ(world->Prefs().ReadInt(prefkeys::kFrameRateCap, -1), 30);
+    EXPECT_EQ(app->RequestedFrameRate(), 30);
+    pictures.Take(*driver, "settings-30fps");
     // A press on the panel between its controls keeps it open; its close button closes it.
     const UiRect panel = FindBelow(*settings, "Panel")->GetComponent<RectTransform>()->WindowRect();
     const Vec2 onPanel{(panel.min.x + panel.max.x) * 0.5f, panel.min.y + 20.0f};

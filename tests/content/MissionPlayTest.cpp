@@ -6,7 +6,6 @@
 
 #include "content/scenes/GameStart.h"
 #include "content/scenes/GameplayScene.h"
-#include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/audio/Kestrion_SoundController.h"
@@ -89,53 +88,6 @@ TEST_F(MissionPlayTest, TestLevelPlaysFromStartUpToMissionComplete) {
     EXPECT_FALSE(log.HasLine("Cover point 4 reached")) << "the route has three points";
     EXPECT_TRUE(log.HasLine("Mission complete"));
     EXPECT_FALSE(log.HasLine("Mission failed"));
-}
-
-}  // namespace
-}  // namespace fc::test
-
-namespace fc::test {
-namespace {
-
-// A digest of the world a mission run ends in: every object's position,
-// every soldier's health, the player's health and the wave counters.
-double RunDigest(uint32_t seed, double seconds) {
-    Log::SetEcho(false);
-    World world(seed);
-    world.MakeCurrent();
-    HeadlessDriver driver(world);
-    StartGame(world, {.startInMission = true});
-    driver.RunSeconds(seconds, kFrame);
-    double digest = 0.0;
-    double k = 1.0;
-    std::vector<Kestrion_AIController*> soldiers;
-    world.FindAll(soldiers, true);
-    for (Kestrion_AIController* s : soldiers) {
-        Vec3 p = s->GetTransform().Position();
-        digest += (k += 1.0) * (p.x + 3.0 * p.y + 7.0 * p.z + s->life.currentHealth);
-    }
-    GameController* gc = GameController::Instance();
-    if (gc != nullptr) {
-        if (KitPlayer* player = gc->fpsPlayer.Get()) {
-            Vec3 p = player->GetTransform().Position();
-            digest += 11.0 * (p.x + p.y + p.z) + 13.0 * player->hitPoints;
-        }
-        if (LevelHandler* level = gc->currentLevel.Get()) {
-            digest += 17.0 * level->levelKilledEnemies + 19.0 * level->currentWaveIndex;
-            if (WavesManager* w = level->currentWaveManager.Get()) {
-                digest += 23.0 * w->currentWave + 29.0 * w->totalKilledEnemy;
-            }
-        }
-    }
-    return digest + static_cast<double>(soldiers.size()) * 1000.0;
-}
-
-TEST(MissionDeterminismTest, SameSeedSameRunGiveTheSameWorld) {
-    // Long enough for the helicopter drop and the soldiers' first fight.
-    double first = RunDigest(1234u, 30.0);
-    double second = RunDigest(1234u, 30.0);
-    EXPECT_EQ(first, second);
-    EXPECT_GT(first, 1000.0) << "soldiers were in the fight";
 }
 
 }  // namespace

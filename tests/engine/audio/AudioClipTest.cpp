@@ -1,8 +1,12 @@
 // Decoding clips from WAV file images (generated here) and refusing damaged
-// files with a reason instead of crashing.
+// files with a reason instead of crashing; clips read on first use, from one
+// thread or two at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "OggBytes.h"
 #include "WavBytes.h"
@@ -176,6 +180,103 @@ TEST(AudioClipTest, SamplesThatAreNotWholeFramesAreRefused) {
     EXPECT_EQ(error, "the sample count is not a whole number of frames");
     EXPECT_EQ(AudioClip::FromSamples("x", 1, 0, {1}, error), nullptr);
     EXPECT_EQ(AudioClip::FromSamples("x", 6, 44100, {1}, error), nullptr);
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// A clip read on first use plays what Load would give it, reads its file
+// only then (the file changed in between is what it plays), and one whose
+// file went bad meanwhile is silent after one line naming it.
+TEST(AudioClipTest, ClipReadOnFirstUseDecodesOnlyWhenItsSoundIsAskedFor) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> atUse;  // the file's bytes when the sound is first asked for
+        size_t frames;
+        const char* error;  // the one line logged, or "" for none
+    };
+    const std::vector<uint8_t> shot = Wav16(1, 44100, 441);
+    const Case cases[] = {
+        {"unchanged", shot, 441, ""},
+        {"rewritten longer", Wav16(2, 22050, 2205), 2205, ""},
+        {"cut short", WithoutLast(shot, 100), 0, "fc_lazy.wav' not loaded: truncated"},
+        {"not a sound", std::vector<uint8_t>(64, 7), 0, "fc_lazy.wav' not loaded: neither"},
+        {"removed", {}, 0, "fc_lazy.wav' not loaded: cannot open the file"},
+    };
+    Log::SetEcho(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string path = dir.File("fc_lazy.wav");
+        WriteFile(path, shot);
+        LogCapture log;
+        std::string error;
+        auto clip = AudioClip::OnFirstUse(path, error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->Name(), "fc_lazy");
+        if (c.atUse.empty()) {
+            std::filesystem::remove(path);
+        } else {
+            WriteFile(path, c.atUse);
+        }
+        EXPECT_EQ(clip->FrameCount(), c.frames);
+        EXPECT_EQ(clip->Samples().size(), c.frames * static_cast<size_t>(clip->Channels()));
+        if (c.frames == 0) {
+            EXPECT_EQ(clip->LengthSeconds(), 0.0);
+        }
+        clip->Prepare();  // decoded already: nothing more is read or logged
+        if (*c.error == '\0') {
+            EXPECT_TRUE(log.Entries().empty());
+        } else {
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_TRUE(log.HasErrorContaining(c.error));
+        }
+    }
+    Log::SetEcho(true);
+}
+
+TEST(AudioClipTest, ClipReadOnFirstUseRefusesAMissingFileAtOnce) {
+    Log::SetEcho(false);
+    TempFolder dir;
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(AudioClip::OnFirstUse(dir.File("fc_none.wav"), error), nullptr);
+    EXPECT_EQ(error, "cannot open the file");
+    EXPECT_EQ(AudioClip::OnFirstUse(dir.Path().string(), error), nullptr) << "a folder is no sound";
+    EXPECT_EQ(AudioClip::OnFirstUseOrLog(dir.File("fc_none.wav")), nullptr);
+    EXPECT_TRUE(log.HasErrorContaining("fc_none.wav' not loaded: cannot open the file"));
+    Log::SetEcho(true);
+}
+
+// A worker preparing clips while the game asks for the same ones: each file
+// is decoded once, both see the same samples, and a bad one logs one line.
+TEST(AudioClipTest, TwoThreadsAskingAtOnceDecodeEachClipOnce) {
+    Log::SetEcho(false);
+    TempFolder dir;
+    std::vector<AudioClipRef> clips;
+    std::string error;
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = dir.File("fc_pair" + std::to_string(i) + ".wav");
+        WriteFile(path, i == 5 ? std::vector<uint8_t>(40, 1) : Wav16(1, 8000, 800 + i));
+        clips.push_back(AudioClip::OnFirstUse(path, error));
+        ASSERT_TRUE(clips.back()) << error;
+    }
+    LogCapture log;
+    std::vector<const std::vector<int16_t>*> seen(clips.size());
+    std::thread worker([&clips] {
+        for (const AudioClipRef& clip : clips) clip->Prepare();
+    });
+    for (size_t i = clips.size(); i-- > 0;) seen[i] = &clips[i]->Samples();
+    worker.join();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], &clips[i]->Samples());
+        EXPECT_EQ(clips[i]->FrameCount(), i == 5 ? 0u : 800u + i);
+    }
+    EXPECT_EQ(log.Entries().size(), 1u);
+    Log::SetEcho(true);
 }
 
 }  // namespace

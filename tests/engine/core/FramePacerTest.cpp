@@ -1,12 +1,15 @@
 // The frame pacer's deadlines on a fake clock: frames held to the cap, late
 // frames made up on the grid, stalls not caught up, rate changes counted
-// from the last frame, and when a loop paces at all. No real time passes.
+// from the last frame, and when a loop paces at all; the main loop's pacer
+// following a rate chosen while running. No real time passes.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
 
 #include "engine/core/FramePacer.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/World.h"
 
 namespace fc::test {
 namespace {
@@ -181,6 +184,51 @@ TEST(FramePacerTest, PacesAtTheCapUnlessVerticalSyncIsAtOrBelowIt) {
         SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", vsync " << c.vsync << ", display "
                                         << c.display << " Hz");
         EXPECT_EQ(FramePacer::PacedRate(c.cap, c.vsync, c.display), c.paced);
+    }
+}
+
+// A rate chosen while the loop runs (the settings' 30/60) reaches the pacer
+// from the frame about to run; "keep" (negative) leaves the rate as it was.
+TEST(FramePacerTest, TheMainLoopPacesAtARateChosenWhileRunning) {
+    struct Step {
+        int offered;  // what the rate source returns before this frame
+        int paced;    // the rate the frame then runs at
+    };
+    const Step steps[] = {
+        {-1, 60}, {-1, 60}, {30, 30}, {30, 30}, {-1, 30}, {60, 60}, {120, 120}, {0, 0},
+    };
+    FakeTime time;
+    World world;
+    MainLoop loop(world, time.Timing());
+    loop.SetFrameRate(60);
+    size_t next = 0;
+    loop.FollowFrameRate([&] { return steps[next].offered; });
+    std::vector<int> rates;
+    std::vector<Clock::time_point> starts;
+    const long frames = loop.Run(
+        [&] {
+            // The frame before this pass ran at the rate then in force.
+            if (!starts.empty()) {
+                rates.push_back(loop.FrameRate());
+                ++next;
+            }
+            starts.push_back(time.Now());
+            return true;
+        },
+        0.0, static_cast<long>(std::size(steps)));
+    rates.push_back(loop.FrameRate());
+    ASSERT_EQ(frames, static_cast<long>(std::size(steps)));
+    ASSERT_EQ(rates.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i << ", offered " << steps[i].offered);
+        EXPECT_EQ(rates[i], steps[i].paced);
+        // A paced frame with no work lasts exactly its interval, to the
+        // nanosecond the grid rounds to; the last one is not waited for.
+        if (i + 1 < starts.size() && steps[i].paced > 0) {
+            const auto interval =
+                std::chrono::duration_cast<nanoseconds>(starts[i + 1] - starts[i]);
+            EXPECT_NEAR(static_cast<double>(interval.count()), 1e9 / steps[i].paced, 1.0);
+        }
     }
 }
 

@@ -44,13 +44,34 @@ TEST(ImageDecoder, BadOrOversizedPicturesAreRefusedAndLeaveTheImage) {
     huge[20] = 0, huge[21] = 0, huge[22] = 0x13, huge[23] = 0x88;
     Bytes wide = good;  // 4097 wide, 4 high
     wide[16] = 0, wide[17] = 0, wide[18] = 0x10, wide[19] = 0x01;
+    // Signature and header, then a pixel chunk claiming 2 GiB in a file that ends.
+    Bytes claimsMore(good.begin(), good.begin() + 33);
+    claimsMore.insert(claimsMore.end(), {0x7f, 0xff, 0xff, 0xff, 'I', 'D', 'A', 'T', 1, 2, 3});
+    // A second header chunk after the first stating 40000 x 10000 pixels: the
+    // size check must not size its buffer (400 MB) from it.
+    Bytes twoHeaders(good.begin(), good.begin() + 33);
+    twoHeaders.insert(twoHeaders.end(), {0, 0,    0,    13, 'I', 'H', 'D', 'R', 0, 0, 0x9c, 0x40, 0,
+                                         0, 0x27, 0x10, 8,  0,   0,   0,   0,   0, 0, 0,    0});
+    twoHeaders.insert(twoHeaders.end(), good.begin() + 33, good.end());
+    // One Huffman table stating 16 x 255 codes (256 fit the decoder's tables).
+    Bytes tooManyCodes = {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x13, 0x00};
+    tooManyCodes.insert(tooManyCodes.end(), 16, 0xff);
+    // A 1 x 1 grey frame and a scan of it, with no Huffman table defined.
+    const Bytes noTables = {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x0b, 0x08, 0x00, 0x01, 0x00,
+                            0x01, 0x01, 0x01, 0x11, 0x00, 0xff, 0xda, 0x00, 0x08, 0x01,
+                            0x01, 0x00, 0x00, 0x3f, 0x00, 0x12, 0x34, 0xff, 0xd9};
     struct Case {
         const char* name;
         Bytes bytes;
         ImageDecodeLimits limits;
         const char* reason;
     } cases[] = {
-        {"truncated PNG", truncated, {}, "undecodable picture"},
+        {"truncated PNG", truncated, {}, "cut off"},
+        {"chunk longer than the file", claimsMore, {}, "cut off"},
+        {"empty pixel chunk", test::PngWithData(16, 16, {}), {}, "empty IDAT"},
+        {"second header chunk of 40000 x 10000", twoHeaders, {}, "more than one header chunk"},
+        {"JPEG Huffman table over 256 codes", tooManyCodes, {}, "more than 256 codes"},
+        {"JPEG scan without its Huffman tables", noTables, {}, "does not define"},
         {"5000 x 5000 header", huge, {}, "5000 x 5000 pixels"},
         {"one pixel too wide", wide, {}, "4097 x 4"},
         {"file over the byte limit", good, {good.size() - 1, 4096, 4096}, "larger than"},

@@ -51,6 +51,11 @@ TEST_F(ReadDataTest, AFeedFillsItsArraysInOrderAndItsPicturesArrive) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->width, i + 1);  // each game gets its own picture
         EXPECT_EQ(picture->height, 2);
+        // Kept as its file, decoded again to the served pixels whenever drawn.
+        EXPECT_TRUE(picture->rgba.empty());
+        std::vector<uint8_t> decoded;
+        ASSERT_NE(ImagePixels(*picture, decoded), nullptr);
+        EXPECT_TRUE(decoded == test::GradientPicture(i + 1, 2).rgba);
     }
     EXPECT_EQ(reader.Getdata(3), nullptr);
     EXPECT_EQ(reader.Getdata(-1), nullptr);
@@ -144,7 +149,7 @@ TEST_F(ReadDataTest, EachFaultLeavesItsGamesWithoutPicturesAndOneLine) {
          good.substr(0, good.size() / 2),
          {true, false, true},
          3,
-         "undecodable picture"},
+         "PNG cut off before its end chunk"},
         {"5000 x 5000 picture header",
          withPicture1("bad.png"),
          HttpAnswer::Mode::Normal,

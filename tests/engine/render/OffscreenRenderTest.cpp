@@ -1,9 +1,12 @@
 // Draws a known scene through the offscreen video driver (EGL, no display
-// server) and checks pixels of the picture. Without an OpenGL context the
-// tests skip, or fail when CI is set (see OpenGlRequirement.h).
+// server) and checks pixels of the picture, each case on desktop OpenGL and
+// on OpenGL ES 3.0 (the phones' API); then the same busy scene on both,
+// compared pixel by pixel. Without an OpenGL context the tests skip, or fail
+// when CI is set (see OpenGlRequirement.h).
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,21 +14,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/window/Window.h"
+#include "tests/support/GlErrors.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/support/OpenGlRequirement.h"
-#include "tests/support/SoftwareGlDriver.h"
+#include "tests/support/PictureDifference.h"
 #include "tests/support/TempFolder.h"
 
 namespace fc {
 namespace {
 
-const bool kDriverPinned = test::PinSoftwareGlDriver();
+using test::GlApi;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
@@ -34,36 +39,30 @@ struct Rgb {
     int r, g, b;
 };
 
-class OffscreenRenderTest : public ::testing::Test {
-  protected:
-    void SetUp() override { Open(false); }
-    void Open(bool openGlEs) {
-        WindowOptions options;
-        options.openGlEs = openGlEs;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.mode = VideoMode::Offscreen;
-        std::string error;
-        window_ = Window::Open(options, error);
-        if (!window_) {
-            FC_NO_OPENGL("no OpenGL" << (openGlEs ? " ES" : "")
-                                     << " context through the offscreen driver: " << error);
+// A world drawn by the OpenGL renderer of an offscreen window: the ground,
+// a red cube in the middle, a green one on the right, and a slab in the air
+// whose shadow falls on the ground at the left, under a sun and a sky.
+class SceneRig {
+  public:
+    // False when there is no context or no renderer; `noContext` tells which.
+    bool Open(GlApi api, std::string& error, bool& noContext) {
+        noContext = false;
+        if (!gl_.Open(api, kWidth, kHeight, error)) {
+            noContext = !gl_.window;
+            return false;
         }
-        auto gl = GlRenderer::Create(error);
-        ASSERT_TRUE(gl) << error;
-        ASSERT_EQ(gl->IsEs(), openGlEs);
         world_ = std::make_unique<World>();
-        render_ = &world_->AddSystem<RenderSystem>(std::move(gl));
-        Vec2 drawable = window_->DrawableSize();
+        render_ = &world_->AddSystem<RenderSystem>(std::move(gl_.renderer));
+        Vec2 drawable = gl_.window->DrawableSize();
         render_->SetTargetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
-                               window_->Size());
+                               gl_.window->Size());
         BuildScene();
+        return true;
     }
-    void TearDown() override { Close(); }
+    ~SceneRig() { Close(); }
     void Close() {
         world_.reset();  // the renderer goes before its context
-        window_.reset();
+        gl_.Close();
     }
 
     MeshRenderer& Box(Vec3 at, Vec3 scale, Vec4 color,
@@ -74,6 +73,30 @@ class OffscreenRenderTest : public ::testing::Test {
         return o.AddComponent<MeshRenderer>(shape, color);
     }
 
+    Rgb PixelAt(const Image& picture, Vec2 windowPixel) const {
+        Vec2 scale = Vec2(picture.width, picture.height) / gl_.window->Size();
+        int x = static_cast<int>(windowPixel.x * scale.x),
+            y = static_cast<int>(windowPixel.y * scale.y);
+        const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Vec2 ScreenOf(Vec3 world) const {
+        Vec3 s = camera_->WorldToScreenPoint(world, gl_.window->Size());
+        return {s.x, s.y};
+    }
+    Image Draw() {
+        render_->Render();
+        Image picture;
+        EXPECT_TRUE(render_->ReadLastFrame(picture));
+        return picture;
+    }
+
+    Window& window() { return *gl_.window; }
+    World& world() { return *world_; }
+    RenderSystem& render() { return *render_; }
+    Camera& camera() { return *camera_; }
+
+  private:
     void BuildScene() {
         GameObject& eye = world_->CreateObject("Camera");
         eye.transform.SetPosition({0, 1, -6});
@@ -90,97 +113,112 @@ class OffscreenRenderTest : public ::testing::Test {
             {0.5f, 0.5f, 0.5f, 1});  // a slab casting a shadow
     }
 
-    Rgb PixelAt(const Image& picture, Vec2 windowPixel) const {
-        Vec2 scale = Vec2(picture.width, picture.height) / window_->Size();
-        int x = static_cast<int>(windowPixel.x * scale.x),
-            y = static_cast<int>(windowPixel.y * scale.y);
-        const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    Vec2 ScreenOf(Vec3 world) const {
-        Vec3 s = camera_->WorldToScreenPoint(world, window_->Size());
-        return {s.x, s.y};
-    }
-    Image Draw() {
-        render_->Render();
-        Image picture;
-        EXPECT_TRUE(render_->ReadLastFrame(picture));
-        return picture;
-    }
-
-    std::unique_ptr<Window> window_;
+    test::OffscreenGl gl_;
     std::unique_ptr<World> world_;
     RenderSystem* render_ = nullptr;
     Camera* camera_ = nullptr;
 };
 
-TEST_F(OffscreenRenderTest, SkyLitCubesAndShadowLandWhereExpected) {
-    Image picture = Draw();
-    ASSERT_EQ(picture.width, static_cast<int>(window_->DrawableSize().x));
+// Opens `rig` on `api`, or ends the test: a skip (a failure under CI) when
+// the driver gives no such context, a failure when the renderer cannot be
+// built in it.
+#define FC_OPEN_RIG(rig, api)                                                                   \
+    do {                                                                                        \
+        std::string error_;                                                                     \
+        bool noContext_ = false;                                                                \
+        if (!(rig).Open((api), error_, noContext_)) {                                           \
+            if (noContext_) {                                                                   \
+                FC_NO_OPENGL("no " << test::GlApiName(api)                                      \
+                                   << " context through the offscreen driver: " << error_);     \
+            }                                                                                   \
+            GTEST_FAIL() << "renderer not built on " << test::GlApiName(api) << ": " << error_; \
+        }                                                                                       \
+    } while (false)
+
+class OffscreenRenderTest : public ::testing::TestWithParam<GlApi> {
+  protected:
+    void SetUp() override { FC_OPEN_RIG(rig_, GetParam()); }
+
+    SceneRig rig_;
+};
+
+TEST_P(OffscreenRenderTest, SkyLitCubesAndShadowLandWhereExpected) {
+    Image picture = rig_.Draw();
+    ASSERT_EQ(picture.width, static_cast<int>(rig_.window().DrawableSize().x));
 
     // Sky at the top centre: the top colour blended towards the horizon by the
     // square of the ray's drop from straight up.
     Vec3 origin, dir;
-    camera_->ScreenPointToRay({kWidth / 2.0f, 0.5f}, window_->Size(), origin, dir);
+    rig_.camera().ScreenPointToRay({kWidth / 2.0f, 0.5f}, rig_.window().Size(), origin, dir);
     float drop = 1.0f - dir.y;
-    Vec3 sky = glm::mix(camera_->skyTopColor, camera_->skyHorizonColor, drop * drop) * 255.0f;
-    Rgb top = PixelAt(picture, {kWidth / 2.0f, 0.5f});
+    Vec3 sky =
+        glm::mix(rig_.camera().skyTopColor, rig_.camera().skyHorizonColor, drop * drop) * 255.0f;
+    Rgb top = rig_.PixelAt(picture, {kWidth / 2.0f, 0.5f});
     EXPECT_NEAR(top.r, sky.x, 4);
     EXPECT_NEAR(top.g, sky.y, 4);
     EXPECT_NEAR(top.b, sky.z, 4);
 
     // The red cube's sunlit front face fills the centre.
-    Rgb centre = PixelAt(picture, ScreenOf({0, 1, -1}));
+    Rgb centre = rig_.PixelAt(picture, rig_.ScreenOf({0, 1, -1}));
     EXPECT_GT(centre.r, 140);
     EXPECT_LT(centre.g, 50);
     EXPECT_LT(centre.b, 50);
 
     // The green cube at +X shows on the right half of the picture.
-    Vec2 green = ScreenOf({3, 1, -0.5f});
+    Vec2 green = rig_.ScreenOf({3, 1, -0.5f});
     ASSERT_GT(green.x, kWidth / 2.0f);
-    Rgb g = PixelAt(picture, green);
+    Rgb g = rig_.PixelAt(picture, green);
     EXPECT_GT(g.g, 140);
     EXPECT_LT(g.r, 50);
 
     // The slab's shadow darkens the ground beneath it; the same spot mirrored is in sunlight.
-    Rgb shade = PixelAt(picture, ScreenOf({-2.5f, 0, -1.56f}));
-    Rgb lit = PixelAt(picture, ScreenOf({2.5f, 0, -1.56f}));
+    Rgb shade = rig_.PixelAt(picture, rig_.ScreenOf({-2.5f, 0, -1.56f}));
+    Rgb lit = rig_.PixelAt(picture, rig_.ScreenOf({2.5f, 0, -1.56f}));
     EXPECT_LT(shade.r + shade.g + shade.b, (lit.r + lit.g + lit.b) * 0.7)
         << "no shadow under the slab";
 }
 
-TEST_F(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
-    Vec2 spot = ScreenOf({-2.5f, 0, -1.56f});  // in the slab's shadow
-    int dark = PixelAt(Draw(), spot).r;
-    GameObject& lamp = world_->CreateObject("Lamp");
+// A roof far wider than a small shadow box: the ground under it inside the
+// box is shaded, the ground beyond the box is as sunlit as open ground in it
+// (the shadow map's edge texels, read for every point outside, take no
+// caster's depth).
+TEST_P(OffscreenRenderTest, ShadowsEndAtTheShadowBoxEdge) {
+    DirectionalLight* sun = rig_.world().FindFirst<DirectionalLight>();
+    ASSERT_NE(sun, nullptr);
+    sun->shadowDistance = 8.0f;  // a box 8 m wide, centred 4 m ahead of the camera
+    rig_.Box({0, -0.06f, 10}, {200, 0.1f, 200}, {0.5f, 0.5f, 0.5f, 1});  // ground out to 110 m
+    const Vec2 inBox = rig_.ScreenOf({1.5f, 0, -3});
+    const Vec2 beyondBox = rig_.ScreenOf({-12, 0, 25});
+    Rgb open = rig_.PixelAt(rig_.Draw(), inBox);
+    rig_.Box({0, 6, 10}, {60, 0.2f, 60}, {0.5f, 0.5f, 0.5f, 1});
+    Image roofed = rig_.Draw();
+    Rgb shaded = rig_.PixelAt(roofed, inBox), beyond = rig_.PixelAt(roofed, beyondBox);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (open.r + open.g + open.b) * 0.8)
+        << "no roof shadow inside the box";
+    EXPECT_NEAR(beyond.r, open.r, 3) << "shadow beyond the box";
+    EXPECT_NEAR(beyond.g, open.g, 3);
+    EXPECT_NEAR(beyond.b, open.b, 3);
+}
+
+TEST_P(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
+    Vec2 spot = rig_.ScreenOf({-2.5f, 0, -1.56f});  // in the slab's shadow
+    int dark = rig_.PixelAt(rig_.Draw(), spot).r;
+    GameObject& lamp = rig_.world().CreateObject("Lamp");
     lamp.transform.SetPosition({-2.5f, 0.8f, -1.56f});
     PointLight& light = lamp.AddComponent<PointLight>();
     light.color = {1.0f, 0.5f, 0.2f};
     light.range = 3.0f;
     light.intensity = 2.0f;
-    int bright = PixelAt(Draw(), spot).r;
+    int bright = rig_.PixelAt(rig_.Draw(), spot).r;
     light.intensity = 0.5f;
-    int dimmer = PixelAt(Draw(), spot).r;
+    int dimmer = rig_.PixelAt(rig_.Draw(), spot).r;
     EXPECT_GT(bright, dark + 60);
     EXPECT_GT(dimmer, dark + 5);
     EXPECT_LT(dimmer, bright - 40);
 }
 
-// The phone builds' OpenGL ES 3.0: the same shader bodies under the ES version line.
-TEST_F(OffscreenRenderTest, SameSceneDrawsOnOpenGlEs) {
-    Close();
-    Open(true);
-    if (!window_) return;  // Open has skipped or failed the test
-    Image picture = Draw();
-    Rgb centre = PixelAt(picture, ScreenOf({0, 1, -1}));
-    EXPECT_GT(centre.r, 140);
-    EXPECT_LT(centre.g, 50);
-    Vec2 green = ScreenOf({3, 1, -0.5f});
-    EXPECT_GT(PixelAt(picture, green).g, 140);
-}
-
-TEST_F(OffscreenRenderTest, OverlayIsDrawnInWindowPixelsAboveTheScene) {
-    DrawList2D& overlay = render_->Overlay();
+TEST_P(OffscreenRenderTest, OverlayIsDrawnInWindowPixelsAboveTheScene) {
+    DrawList2D& overlay = rig_.render().Overlay();
     Vec4 magenta(1, 0, 1, 1);
     overlay.vertices = {{{10, 10}, {0, 0}, magenta},
                         {{40, 10}, {1, 0}, magenta},
@@ -188,21 +226,21 @@ TEST_F(OffscreenRenderTest, OverlayIsDrawnInWindowPixelsAboveTheScene) {
                         {{10, 40}, {0, 1}, magenta}};
     overlay.indices = {0, 1, 2, 0, 2, 3};
     overlay.batches = {{nullptr, 0, 6}};
-    Image picture = Draw();
-    Rgb inside = PixelAt(picture, {25, 25});
+    Image picture = rig_.Draw();
+    Rgb inside = rig_.PixelAt(picture, {25, 25});
     EXPECT_EQ(inside.r, 255);
     EXPECT_EQ(inside.g, 0);
     EXPECT_EQ(inside.b, 255);
-    Rgb outside = PixelAt(picture, {60, 25});
+    Rgb outside = rig_.PixelAt(picture, {60, 25});
     EXPECT_NE(outside.g, 0);
 }
 
-TEST_F(OffscreenRenderTest, ScreenshotWritesThePictureAsPng) {
+TEST_P(OffscreenRenderTest, ScreenshotWritesThePictureAsPng) {
     test::TempFolder folder;
     std::filesystem::path path = folder.File("frame.png");
     LogCapture log;
-    render_->RequestScreenshot(path.string());
-    render_->Render();
+    rig_.render().RequestScreenshot(path.string());
+    rig_.render().Render();
     ASSERT_TRUE(std::filesystem::exists(path)) << "screenshot not written";
     std::ifstream in(path, std::ios::binary);
     unsigned char header[24] = {};
@@ -211,15 +249,117 @@ TEST_F(OffscreenRenderTest, ScreenshotWritesThePictureAsPng) {
     EXPECT_EQ(std::memcmp(header, signature, 8), 0);
     int width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
     int height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
-    EXPECT_EQ(width, static_cast<int>(window_->DrawableSize().x));
-    EXPECT_EQ(height, static_cast<int>(window_->DrawableSize().y));
+    EXPECT_EQ(width, static_cast<int>(rig_.window().DrawableSize().x));
+    EXPECT_EQ(height, static_cast<int>(rig_.window().DrawableSize().y));
     EXPECT_EQ(log.CountLine("Screenshot written to " + path.string() + " (" +
                             std::to_string(width) + "x" + std::to_string(height) + ")"),
               1u);
     std::filesystem::remove(path);
     // Only the next frame is written.
-    render_->Render();
+    rig_.render().Render();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothApis, OffscreenRenderTest,
+                         ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const auto& api) { return std::string(test::GlApiName(api.param)); });
+
+// A checkerboard of two colours in squares of `cell` pixels.
+std::shared_ptr<Image> Checkers(int size, int cell, Rgb a, Rgb b) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = size;
+    image->rgba.resize(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            Rgb c = ((x / cell + y / cell) % 2 == 0) ? a : b;
+            uint8_t* p = &image->rgba[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r);
+            p[1] = static_cast<uint8_t>(c.g);
+            p[2] = static_cast<uint8_t>(c.b);
+            p[3] = 255;
+        }
+    }
+    image->version = 1;
+    return image;
+}
+
+// Everything else the renderer draws, added to the rig's scene: a pictured
+// crate, a lamp, fog, a soft glow and a pictured smoke puff, and a pictured
+// 2D panel on top. `picture` is shared by the crate, the puff and the panel.
+void AddBusyParts(SceneRig& rig, const std::shared_ptr<Image>& picture) {
+    rig.Box({-1.8f, 0.5f, -2.0f}, Vec3(1), {1, 1, 1, 1}).material.texture = picture;
+    GameObject& lamp = rig.world().CreateObject("Lamp");
+    lamp.transform.SetPosition({1.5f, 0.6f, -2.5f});
+    PointLight& light = lamp.AddComponent<PointLight>();
+    light.color = {0.3f, 0.6f, 1.0f};
+    light.range = 3.0f;
+    light.intensity = 2.0f;
+    Camera& camera = rig.camera();
+    camera.fogEnabled = true;
+    camera.fogStart = 2.0f;
+    camera.fogEnd = 30.0f;
+    GameObject& flash = rig.world().CreateObject("Flash");
+    flash.transform.SetPosition({1.2f, 1.6f, -2.0f});
+    Billboard& glow = flash.AddComponent<Billboard>();
+    glow.size = 0.8f;
+    glow.glow = true;
+    GameObject& smoke = rig.world().CreateObject("Smoke");
+    smoke.transform.SetPosition({-0.6f, 2.2f, -2.0f});
+    Billboard& puff = smoke.AddComponent<Billboard>();
+    puff.size = 1.0f;
+    puff.color = {0.8f, 0.8f, 0.8f, 0.6f};
+    puff.texture = picture;
+    DrawList2D& overlay = rig.render().Overlay();
+    Vec4 tint(1, 1, 1, 0.8f);
+    overlay.vertices = {{{420, 20}, {0, 0}, tint},
+                        {{620, 20}, {1, 0}, tint},
+                        {{620, 120}, {1, 1}, tint},
+                        {{420, 120}, {0, 1}, tint}};
+    overlay.indices = {0, 1, 2, 0, 2, 3};
+    overlay.batches = {{picture.get(), 0, 6}};
+}
+
+// The phones' shaders are the desktop's under another version line, and the
+// renderer takes no other path on ES: the same frame must come out the same,
+// with no call refused by the ES context on the way.
+TEST(OpenGlEsRenderTest, BusySceneMatchesDesktopOpenGl) {
+    auto picture = Checkers(64, 8, {230, 200, 40}, {40, 60, 200});
+    Image pictures[2];
+    for (GlApi api : {GlApi::Desktop, GlApi::Es}) {
+        SCOPED_TRACE(test::GlApiName(api));
+        SceneRig rig;
+        FC_OPEN_RIG(rig, api);
+        ASSERT_EQ(test::TakeGlErrors(), "") << "left by setting up";
+        AddBusyParts(rig, picture);
+        rig.render().Render();
+        EXPECT_EQ(test::TakeGlErrors(), "") << "refused while drawing";
+        ASSERT_TRUE(rig.render().ReadLastFrame(pictures[api == GlApi::Es ? 1 : 0]));
+        const RenderFrame& frame = rig.render().LastFrame();
+        EXPECT_FALSE(frame.pointLights.empty());
+        EXPECT_FALSE(frame.effectBatches.empty());
+        // The crate shows its picture: both colours of the checkers across its front.
+        const Image& shot = pictures[api == GlApi::Es ? 1 : 0];
+        bool yellow = false, blue = false;
+        for (float x = -2.2f; x <= -1.4f; x += 0.05f) {
+            Rgb c = rig.PixelAt(shot, rig.ScreenOf({x, 0.3f, -2.5f}));
+            yellow = yellow || c.r > c.b + 60;
+            blue = blue || c.b > c.r + 60;
+        }
+        EXPECT_TRUE(yellow && blue) << "the crate's picture is missing";
+    }
+    const Image& desktop = pictures[0];
+    const Image& es = pictures[1];
+    ASSERT_EQ(es.width, desktop.width);
+    ASSERT_EQ(es.height, desktop.height);
+    test::PictureDifference d = test::Compare(desktop, es);
+    EXPECT_LT(d.offShare, 0.001) << "largest channel difference " << d.largest;
+    // Measured with Mesa's software driver: one step in one pixel of 1500.
+    EXPECT_LE(d.largest, 8);
+    // FC_TEST_PICTURES names a folder to keep both pictures in, to look at them.
+    if (const char* keep = std::getenv("FC_TEST_PICTURES"); keep != nullptr && *keep != '\0') {
+        PngWriter::Write(desktop, std::string(keep) + "/busy-desktop.png");
+        PngWriter::Write(es, std::string(keep) + "/busy-es.png");
+    }
 }
 
 }  // namespace

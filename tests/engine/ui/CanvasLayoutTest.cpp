@@ -103,6 +103,28 @@ TEST_F(UiFixture, HalfwayMatchBlendsWidthAndHeightLogarithmically) {
     EXPECT_FLOAT_EQ(canvas->ScaleFor({640.0f, 480.0f}), 1.5f);
 }
 
+// The whole reference fits in any window: the smaller of the two ratios
+// sets the scale, whatever matchWidthOrHeight says, and the canvas spans at
+// least the reference both ways.
+TEST_F(UiFixture, FitReferenceKeepsTheWholeReferenceInTheWindow) {
+    canvas->scaleMode = CanvasScaleMode::FitReference;
+    canvas->matchWidthOrHeight = 0.0f;  // not read
+    struct Fit {
+        Vec2 window;
+        float scale;
+    };
+    for (const Fit& f :
+         {Fit{{1920, 1080}, 1.0f}, Fit{{2400, 1080}, 1.0f}, Fit{{1280, 1024}, 2.0f / 3.0f},
+          Fit{{720, 1280}, 0.375f}, Fit{{0, 720}, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << f.window.x << "x" << f.window.y);
+        EXPECT_NEAR(canvas->ScaleFor(f.window), f.scale, 1e-5f);
+        if (f.window.x <= 0.0f) continue;
+        const Vec2 size = canvas->SizeFor(f.window);
+        EXPECT_GE(size.x, 1920.0f - 1e-2f);
+        EXPECT_GE(size.y, 1080.0f - 1e-2f);
+    }
+}
+
 TEST_F(UiFixture, WithoutAnInputStateTheWindowSizeIsSetByHand) {
     RectTransform& full = Element("Full", {0.0f, 0.0f}, {0.0f, 0.0f});
     full.Stretch();
@@ -110,7 +132,8 @@ TEST_F(UiFixture, WithoutAnInputStateTheWindowSizeIsSetByHand) {
     ui.SetWindowSize({960.0f, 540.0f});
     Frame();
     ExpectRect(full.WindowRect(), {0, 0}, {960, 540}, "half-size window");
-    EXPECT_FLOAT_EQ(full.CanvasRect().max.x, 1920.0f) << "still the reference resolution in canvas units";
+    EXPECT_FLOAT_EQ(full.CanvasRect().max.x, 1920.0f)
+        << "still the reference resolution in canvas units";
 }
 
 TEST_F(UiFixture, ScaleActsAboutThePivotAndCarriesToChildren) {

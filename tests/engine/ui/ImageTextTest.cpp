@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -151,11 +152,17 @@ TEST_F(ImageTextTest, TextUsesTheFontAtlasAndItsAlignment) {
         << "the background, then one quad per visible glyph";
     const Image& atlas = *ui.DefaultFont().Atlas();
     Vec2 opaque = list.vertices[0].uv * Vec2(atlas.width, atlas.height);
-    EXPECT_EQ(
-        atlas.rgba[(static_cast<size_t>(opaque.y) * atlas.width + static_cast<size_t>(opaque.x)) *
-                       4 +
-                   3],
-        255);
+    std::vector<uint8_t> painted;
+    const uint8_t* pixels = ImagePixels(atlas, painted);
+    ASSERT_NE(pixels, nullptr);
+    const size_t opaqueAlpha =
+        (static_cast<size_t>(opaque.y) * atlas.width + static_cast<size_t>(opaque.x)) * 4 + 3;
+    EXPECT_EQ(pixels[opaqueAlpha], 255);
+    EXPECT_TRUE(atlas.rgba.empty()) << "the atlas keeps no pixels on the CPU";
+    const std::vector<uint8_t> first(pixels, pixels + atlas.width * atlas.height * 4);
+    std::vector<uint8_t> again;
+    ASSERT_NE(ImagePixels(atlas, again), nullptr);
+    EXPECT_TRUE(again == first) << "packed again (after a lost context) the same as at first";
     UiRect centred = GlyphBounds(list);
     EXPECT_NEAR(centred.Center().x, 960.0f, 3.0f);
     EXPECT_NEAR(centred.Center().y, 540.0f, 6.0f);

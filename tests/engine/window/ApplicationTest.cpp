@@ -1,5 +1,5 @@
 // The application services: which addresses are opened, quitting as the
-// running game sees it, and the platform code.
+// running game sees it, the frame rate asked for, and the platform code.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/platform/Application.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "tests/support/OpenGlRequirement.h"
@@ -130,6 +131,34 @@ TEST(ApplicationQuit, QuitOrAClosedWindowEndsTheMainLoopAfterThatFrame) {
             },
             1.0);  // a loop that ignores the quit stops here and fails the count
         EXPECT_EQ(frames, static_cast<long>(kQuitFrame));
+    }
+}
+
+// A frame rate outside 1 to the pacer's highest is refused with a line and
+// leaves the last good request standing.
+TEST(ApplicationFrameRate, KeepsTheLastRateInRangeAskedFor) {
+    struct Step {
+        int asked;
+        int held;
+        bool refused;
+    };
+    const Step steps[] = {{30, 30, false},
+                          {0, 30, true},
+                          {60, 60, false},
+                          {-30, 60, true},
+                          {1, 1, false},
+                          {FramePacer::kMaxRate, FramePacer::kMaxRate, false},
+                          {FramePacer::kMaxRate + 1, FramePacer::kMaxRate, true}};
+    Application app([](const std::string&) { return true; });
+    EXPECT_EQ(app.RequestedFrameRate(), 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "asked " << step.asked);
+        LogCapture log;
+        Log::SetEcho(false);
+        app.RequestFrameRate(step.asked);
+        Log::SetEcho(true);
+        EXPECT_EQ(app.RequestedFrameRate(), step.held);
+        EXPECT_EQ(log.HasErrorContaining("Refused frame rate"), step.refused);
     }
 }
 

@@ -1,8 +1,8 @@
 // The main menu's controller on a hand-built menu of five plain screens:
 // screen switches and the one step of back history, the saved totals shown
 // and stored, the rewarded video's gold, the developer switch, the sliders,
-// the info panel, quitting, the store links and the home button's
-// interstitial.
+// the frame-rate toggle, the info panel, quitting, the store links and the
+// home button's interstitial.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,6 +70,7 @@ class MainMenuControllerTest : public ::testing::Test {
         m.goldText = world.CreateObject("Gold", &o.transform).AddComponent<Text>();
         m.soundSlider = world.CreateObject("Sound", &o.transform).AddComponent<Slider>();
         m.musicSlider = world.CreateObject("Music", &o.transform).AddComponent<Slider>();
+        m.frameRateText = world.CreateObject("FrameRate", &o.transform).AddComponent<Text>();
         MainMenuController* menu = &m;
         m.soundSlider->onValueChanged.AddListener(m,
                                                   [menu](float) { menu->OnSoundVolumeChange(); });
@@ -394,6 +395,46 @@ TEST_F(MainMenuControllerTest, SlidersShowTheStoredLevelsAndStoreTheirMoves) {
     EXPECT_FLOAT_EQ(world.Prefs().ReadFloat(prefkeys::kSoundVolume, 0.0f), 0.9f);
     EXPECT_FLOAT_EQ(world.Prefs().ReadFloat(prefkeys::kMusicVolume, 0.0f), 0.1f);
 }
+
+struct FrameRateCase {
+    const char* name;
+    int stored;  // 0: nothing stored
+    int shown;   // the cap shown at start
+    int first;   // stored, asked for and shown after one press
+    int second;  // ... and after the next
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainMenuFrameRateTest : public MainMenuControllerTest,
+                              public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(MainMenuFrameRateTest, ToggleStoresThirtyOrSixtyAndAsksTheApplicationAtOnce) {
+    const FrameRateCase& c = GetParam();
+    if (c.stored != 0) world.Prefs().WriteInt(prefkeys::kFrameRateCap, c.stored);
+    MainMenuController& m = Menu();
+    EXPECT_EQ(m.frameRateText->text, std::to_string(c.shown) + " FPS");
+    EXPECT_EQ(app->RequestedFrameRate(), 0) << "showing the setting asks for nothing";
+    for (int expected : {c.first, c.second}) {
+        SCOPED_TRACE(testing::Message() << "toggled to " << expected);
+        m.OnFrameRateToggle();
+        EXPECT_EQ(world.Prefs().ReadInt(prefkeys::kFrameRateCap, 0), expected);
+        EXPECT_EQ(app->RequestedFrameRate(), expected);
+        EXPECT_EQ(m.frameRateText->text, std::to_string(expected) + " FPS");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, MainMenuFrameRateTest,
+                         ::testing::Values(FrameRateCase{"NothingStoredShowsSixty", 0, 60, 30, 60},
+                                           FrameRateCase{"Thirty", 30, 30, 60, 30},
+                                           FrameRateCase{"Sixty", 60, 60, 30, 60},
+                                           FrameRateCase{"OneTwentyFromTheFileGoesToThirty", 120,
+                                                         120, 30, 60},
+                                           FrameRateCase{"NoCapReadsAsSixty", 45, 60, 30, 60},
+                                           FrameRateCase{"NegativeReadsAsSixty", -60, 60, 30, 60}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuControllerTest, InfoPanelOpensAndClosesThroughItsAnimator) {
     MainMenuController& m = Menu();
