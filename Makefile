@@ -52,7 +52,8 @@ FUZZ_SECONDS ?= 600
 FUZZ_FORKS ?= 1
 FUZZ_TARGETS ?=
 
-fuzz: deps
+fuzz:
+	tools/install-deps fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fc-fuzz-targets
 	FUZZ_FORKS=$(FUZZ_FORKS) tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
