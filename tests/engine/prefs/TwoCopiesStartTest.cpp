@@ -24,8 +24,12 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 8;
 // Words of a log line that mean a copy did not keep its progress on the file.
-constexpr std::array<const char*, 5> kTrouble = {"damaged", "moved aside", "in use", "not saved",
-                                                 "will not be saved"};
+// A write that met the other copy's lock is logged "not saved ... tried again"
+// and kept for a later write or the close: that is waiting, not loss (the
+// values read back below show it arrived); a write the close could not
+// deliver is loss.
+constexpr std::array<const char*, 5> kTrouble = {"damaged", "moved aside", "in use",
+                                                 "could not be saved", "will not be saved"};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
