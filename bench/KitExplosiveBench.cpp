@@ -1,6 +1,6 @@
 // One blast of the kit's explosive among a squad: 12 soldiers of three
 // body-part colliders each plus 8 loose boxes within the radius: the overlap,
-// a line-of-sight ray per collider, the one receiver call, the pushes.
+// a line-of-sight ray per collider it acts on, the one receiver call, the pushes.
 // Counter `allocs`: heap allocations per blast (the scratch lists are
 // reserved on start, so a blast without effects allocates nothing).
 #include <benchmark/benchmark.h>

@@ -99,18 +99,25 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(proxy, layerMask, includeTriggers);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == &probe;
-        const PhysicsObject* o = ObjectOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject());
-        if (o == nullptr) return 0;
-        const ColliderRecord* r = o->ColliderAt(firstIsProbe ? index1 : index0);
-        if (r == nullptr) return 0;
-        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), r->collider) == out.end()) {
+        Add(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+            firstIsProbe ? index1 : index0);
+        return 0;
+    }
+    // The collider of `other` named by `index` (a compound's child), once.
+    void Add(const btCollisionObject* other, int index) {
+        const PhysicsObject* o = ObjectOf(other);
+        if (o == nullptr) return;
+        const ColliderRecord* r = o->ColliderAt(index);
+        if (r == nullptr) return;
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), r->collider) ==
+            out.end()) {
             out.push_back(r->collider);
         }
-        return 0;
     }
     const btCollisionObject& probe;
     uint32_t layerMask;
@@ -118,6 +125,51 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>& out;
     size_t start;
 };
+
+// Bullet's contact test runs the full narrow phase on every object in the
+// sphere's box: a convex shape overlapping the sphere costs a penetration
+// depth search (EPA), the most costly part of a blast among a crowd. A convex
+// shape whose bounds (margin included) lie well inside the sphere overlaps it
+// whatever the narrow phase would find out about the depth, so it is taken
+// as the contact test would report it (one collider, index -1: no compound)
+// without that search. The objects are visited in the same order as the
+// contact test's, so the list comes out the same; every other object goes
+// through the same pair test the contact test runs.
+struct OverlapSweep final : btBroadphaseAabbCallback {
+    OverlapSweep(btCollisionWorld& w, btCollisionObject& p, btVector3 c, btScalar inside,
+                 OverlapCallback& r)
+        : world(w), probe(p), centre(c), insideSquared(inside * inside), result(r) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (co == &probe || !result.needsCollision(co->getBroadphaseHandle())) return true;
+        if (WellInside(*co)) {
+            result.Add(co, -1);
+        } else {
+            world.contactPairTest(&probe, co, result);
+        }
+        return true;
+    }
+    bool WellInside(const btCollisionObject& co) const {
+        const btCollisionShape* shape = co.getCollisionShape();
+        if (!shape->isConvex()) return false;  // meshes and compounds: the pair test
+        btVector3 lo;
+        btVector3 hi;
+        shape->getAabb(co.getWorldTransform(), lo, hi);
+        // The box corner farthest from the centre.
+        btVector3 far = (lo - centre).absolute();
+        far.setMax((hi - centre).absolute());
+        return far.length2() <= insideSquared;
+    }
+    btCollisionWorld& world;
+    btCollisionObject& probe;
+    btVector3 centre;
+    btScalar insideSquared;
+    OverlapCallback& result;
+};
+
+// Share of the radius within which a convex shape's bounds count as well
+// inside the sphere (clear of the narrow phase's margins and tolerances).
+constexpr btScalar kWellInside = 0.95f;
 
 // Unit direction and usable length, or false for a ray that can hit nothing.
 bool PrepareRay(Vec3 origin, Vec3& direction, float& maxDistance) {
@@ -422,7 +474,12 @@ size_t PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     const size_t start = out.size();
     OverlapCallback cb(probe, layerMask, includeTriggers, out, start);
-    world_.contactTest(&probe, cb);
+    // As btCollisionWorld::contactTest, with the shortcut above.
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    sphere.getAabb(probe.getWorldTransform(), aabbMin, aabbMax);
+    OverlapSweep sweep(world_, probe, ToBt(center), btScalar(radius) * kWellInside, cb);
+    broadphase_.aabbTest(aabbMin, aabbMax, sweep);
     const btVector3 reach(radius, radius, radius);
     for (size_t i = 0; i < pendingCount_; ++i) {
         const PendingCollider& p = *pending_[i];

@@ -86,15 +86,35 @@ bool KitExplosive::InSight(Vec3 from, const Collider& target, Vec3 to) const {
     return first->collider.Get() == &target || o == &target.GetObject();
 }
 
+// The line of sight is the costly part of a blast (a ray through the crowd per
+// collider), so it is cast only for a collider the blast would act on: in a
+// squad every body part after the first one hurt is reached for nothing.
 void KitExplosive::BlastCollider(Collider& c, Vec3 centre) {
     GameObject& o = c.GetObject();
     if (IsOwn(o)) return;
     Vec3 to = o.transform.Position();
     float distance = glm::length(to - centre);
     float damage = FallOffDamage(distance);
-    if (!(damage > 0.0f) || !InSight(centre, c, to)) return;
-    if (damage >= 1.0f) DamageReceiver(c, damage, centre);
-    if (RigidBody* body = o.GetComponent<RigidBody>()) Push(*body, centre, to, damage / explosionDamage);
+    if (!(damage > 0.0f)) return;
+    RigidBody* body = o.GetComponent<RigidBody>();
+    const bool hurts = damage >= 1.0f && WouldDamage(o);
+    const bool pushes = body != nullptr && CanPush(*body);
+    if (!(hurts || pushes) || !InSight(centre, c, to)) return;
+    if (hurts) DamageReceiver(c, damage, centre);
+    // Looked up again: the damage may have changed the object (a death).
+    if (RigidBody* pushed = o.GetComponent<RigidBody>())
+        Push(*pushed, centre, to, damage / explosionDamage);
+}
+
+// Mirrors DamageReceiver's tests without acting on them.
+bool KitExplosive::WouldDamage(GameObject& o) const {
+    if (o.Layer() == kEnemyBodyPartLayer && !damageDone &&
+        o.GetComponent<Kestrion_DamageManager>() != nullptr) {
+        return true;
+    }
+    if (!playerHit_ && o.GetComponentInParent<KitPlayer>() != nullptr) return true;
+    const KitExplosive* other = o.GetComponent<KitExplosive>();
+    return other != nullptr && other != this && !other->IsDetonated();
 }
 
 void KitExplosive::DamageReceiver(Collider& c, float damage, Vec3 centre) {
@@ -106,7 +126,7 @@ void KitExplosive::DamageReceiver(Collider& c, float damage, Vec3 centre) {
         }
     }
     // The player's body is several colliders; one blast hurts the player once.
-    if (KitPlayer* player = o.GetComponentInParent<KitPlayer>(); player != nullptr && !playerHit_) {
+    if (KitPlayer* player = playerHit_ ? nullptr : o.GetComponentInParent<KitPlayer>()) {
         playerHit_ = true;
         player->ApplyDamage(damage, GetObject(), false);
     }
@@ -115,11 +135,14 @@ void KitExplosive::DamageReceiver(Collider& c, float damage, Vec3 centre) {
     }
 }
 
+bool KitExplosive::CanPush(RigidBody& body) const {
+    if (body.isKinematic || !body.IsActiveAndEnabled() || !(explosionForce > 0.0f)) return false;
+    return std::find(pushed_.begin(), pushed_.end(), Handle<RigidBody>(body)) == pushed_.end();
+}
+
 void KitExplosive::Push(RigidBody& body, Vec3 centre, Vec3 to, float share) {
-    if (body.isKinematic || !body.IsActiveAndEnabled() || !(explosionForce > 0.0f)) return;
-    Handle<RigidBody> handle(body);
-    if (std::find(pushed_.begin(), pushed_.end(), handle) != pushed_.end()) return;
-    pushed_.push_back(handle);
+    if (!CanPush(body)) return;
+    pushed_.emplace_back(body);
     Vec3 away = to - centre;
     float length = glm::length(away);
     Vec3 dir = length > 1e-4f ? away / length : kUp;

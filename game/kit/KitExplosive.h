@@ -87,7 +87,11 @@ private:
     bool IsOwn(const GameObject& object) const;
     bool InSight(Vec3 from, const Collider& target, Vec3 to) const;
     void BlastCollider(Collider& c, Vec3 centre);
+    // Whether DamageReceiver would act on `o` now (hurt, or chain it).
+    bool WouldDamage(GameObject& o) const;
     void DamageReceiver(Collider& c, float damage, Vec3 centre);
+    // Whether Push would push `body` now (dynamic, enabled, not pushed yet).
+    bool CanPush(RigidBody& body) const;
     void Push(RigidBody& body, Vec3 centre, Vec3 to, float share);
     void ShowEffects(Vec3 centre);
 

@@ -1,4 +1,5 @@
 // Ray casts, sphere overlaps and the layer matrix.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -106,6 +107,76 @@ TEST_F(QueryTest, OverlapSphereFindsEachTouchedColliderOnceOnTheMaskedLayers) {
     found.clear();
     EXPECT_EQ(physics.OverlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.4f, LayerBit(10), found), 0u)
         << "0.1 m short of both boxes";
+}
+
+// A blast-sized sphere among shapes deep inside it, across its edge, and
+// beside it (within its box but out of reach): a shape is found when it
+// reaches into the sphere, however deep, each collider of a body on its own.
+TEST_F(QueryTest, OverlapSphereFindsShapesDeepInsideAndAcrossItsEdgeAlike) {
+    enum class Kind { Box, Ball, Capsule, TwoBoxBody };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Vec3 position;
+        float yaw;  // degrees
+        int layer;
+        int found;  // colliders of the object the sphere finds
+    };
+    const Vec3 centre(0.0f, 1.0f, 0.0f);
+    constexpr float kRadius = 6.0f;
+    const Case cases[] = {
+        {"DeepBox", Kind::Box, {1.0f, 1.0f, 0.5f}, 30.0f, 10, 1},
+        {"DeepBall", Kind::Ball, {-2.0f, 1.5f, 1.0f}, 0.0f, 10, 1},
+        {"DeepCapsule", Kind::Capsule, {0.0f, 1.0f, -2.0f}, 45.0f, 10, 1},
+        {"DeepTwoBoxBody", Kind::TwoBoxBody, {-1.0f, 1.0f, -1.0f}, 20.0f, 10, 2},
+        {"DeepOtherLayer", Kind::Box, {2.0f, 1.0f, -1.0f}, 0.0f, 3, 0},
+        {"ThinlyInsideBox", Kind::Box, {5.3f, 1.0f, 0.0f}, 0.0f, 10, 1},  // its far face at 5.8 m
+        {"AcrossTheEdgeBox", Kind::Box, {0.0f, 1.0f, 6.2f}, 10.0f, 10, 1},
+        {"AcrossTheEdgeCapsule", Kind::Capsule, {-6.0f, 1.0f, 0.0f}, 0.0f, 10, 1},
+        {"JustOutsideBox", Kind::Box, {0.0f, 1.0f, -6.6f}, 0.0f, 10, 0},
+        {"OutsideInTheCornerBox", Kind::Box, {4.8f, 1.0f, 4.8f}, 0.0f, 10, 0},  // nearest
+                                                                                // corner 6.08 m off
+        {"OutsideInTheCornerBall", Kind::Ball, {-4.7f, 1.0f, 4.7f}, 0.0f, 10, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = world.CreateObject(c.name);
+        o.SetLayer(c.layer);
+        o.transform.SetPosition(c.position);
+        o.transform.SetRotation(EulerRotation({0.0f, c.yaw, 0.0f}));
+        switch (c.kind) {
+            case Kind::Box:
+                o.AddComponent<BoxCollider>();
+                break;
+            case Kind::Ball:
+                o.AddComponent<SphereCollider>().radius = 0.5f;
+                break;
+            case Kind::Capsule: {
+                CapsuleCollider& capsule = o.AddComponent<CapsuleCollider>();
+                capsule.radius = 0.3f;
+                capsule.height = 1.8f;
+                break;
+            }
+            case Kind::TwoBoxBody:
+                o.AddComponent<BoxCollider>().center = Vec3(0.0f, 0.6f, 0.0f);
+                o.AddComponent<BoxCollider>().center = Vec3(0.0f, -0.6f, 0.0f);
+                o.AddComponent<RigidBody>().useGravity = false;
+                break;
+        }
+    }
+    Step(1);
+    std::vector<Collider*> found;
+    size_t expected = 0;
+    for (const Case& c : cases) expected += static_cast<size_t>(c.found);
+    EXPECT_EQ(physics.OverlapSphere(centre, kRadius, LayerBit(10), found), expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int colliders = 0;
+        for (const Collider* f : found) colliders += f->GetObject().name == c.name ? 1 : 0;
+        EXPECT_EQ(colliders, c.found);
+    }
+    std::vector<Collider*> unique = found;
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "each collider once";
 }
 
 TEST_F(QueryTest, RayFromInsideAShapeDoesNotHitItButMeshesAreHitFromBehind) {
