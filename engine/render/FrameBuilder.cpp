@@ -24,13 +24,28 @@ namespace {
 // shadowed area still throw their shadow into it.
 constexpr float kShadowDepthRange = 120.0f;
 
-uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture) {
-    // Shape and level in the top byte, picture address below: sorting groups all
-    // three. Planes (floors) sort last: the props standing on them hide much
-    // of them, and the depth test then skips shading those pixels.
+constexpr uint64_t kUnshadowedBit = 1ull << 55;
+constexpr uint64_t kAddressBits = kUnshadowedBit - 1;
+
+uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture, bool shadowed) {
+    // Shape and level in the top byte, then whether the batch receives the
+    // sun's shadow, the picture address below (user-space addresses stay far
+    // under bit 55): sorting groups all four. Planes (floors) sort last: the
+    // props standing on them hide much of them, and the depth test then
+    // skips shading those pixels.
     int order = shape == PrimitiveShape::Plane ? kPrimitiveShapeCount : static_cast<int>(shape);
     return (static_cast<uint64_t>(order * kMeshLodCount + lod) << 56) |
-           (reinterpret_cast<uintptr_t>(texture) & 0x00FFFFFFFFFFFFFFull);
+           (shadowed ? 0 : kUnshadowedBit) | (reinterpret_cast<uintptr_t>(texture) & kAddressBits);
+}
+
+// The shadow box's side planes alone, as a view volume: its clip matrix
+// with the depth row cleared, so every depth along the light counts as
+// inside. A box outside this column reads the map's far edge at every
+// point (see the mesh shader), which is to say lit.
+Mat4 ShadowColumn(const Mat4& shadowViewProjection) {
+    Mat4 column = shadowViewProjection;
+    for (int c = 0; c < 4; ++c) column[c][2] = 0.0f;
+    return column;
 }
 
 Mat4 PoseMatrix(Vec3 position, Quat rotation) {
@@ -41,6 +56,15 @@ void PushQuad(std::vector<EffectVertex>& out, const Vec3 (&corner)[4], Vec4 colo
     const Vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corner[i], uv[i], color, soft});
 }
+
+// What the sky shader adds for the sun at `toSun`, the cosine between a
+// view ray and the way to the sun: its disc (toSun^600) and halo (toSun^14).
+float SunHalo(float glow, float toSun) {
+    return glow * (std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f);
+}
+
+// Less than half a colour step: invisible in an 8-bit picture.
+constexpr float kUnseenGlow = 0.5f / 255.0f;
 
 // The sky shader's colour under the horizon: the ground colour from 1/8 of
 // a unit ray down, plus the sun's halo. The sine of the elevation below
@@ -54,8 +78,7 @@ float SkyPlainBelow(const RenderFrame& f) {
     for (float s = -kGroundFrom; s < 1.0f; s += 0.025f) {
         float angle = std::abs(sunElevation + std::asin(s));
         float toSun = angle >= 1.5707964f ? 0.0f : std::cos(angle);
-        float halo = glow * (std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f);
-        if (halo < 0.5f / 255.0f) return -s;
+        if (SunHalo(glow, toSun) < kUnseenGlow) return -s;
     }
     return -1.0f;
 }
@@ -85,6 +108,7 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     SetCamera(*camera, out);
     SetAtmosphere(scene, out);
     SetSun(scene, *camera, out);
+    DropUnseenSunGlow(out);
     SetSkyRows(out);
     CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
@@ -167,6 +191,28 @@ void FrameBuilder::SetSun(const RenderSystem& scene, const Camera& camera, Rende
     out.shadowViewProjection = proj * lightView;
 }
 
+void FrameBuilder::DropUnseenSunGlow(RenderFrame& out) {
+    float glow = std::max({out.sunGlow.x, out.sunGlow.y, out.sunGlow.z});
+    if (!out.hasSun || !(glow > 0.0f)) return;
+    const Mat4& p = out.projection;
+    // Only a centred perspective view has its rays within the cone below.
+    if (p[3][3] != 0.0f || p[2][0] != 0.0f || p[2][1] != 0.0f || !(p[0][0] > 0.0f) ||
+        !(p[1][1] > 0.0f))
+        return;
+    // Every view ray lies within halfDiagonal of the camera's forward axis
+    // (the third row of the view matrix), so none comes nearer the sun than
+    // the angle between them less halfDiagonal.
+    Vec3 forward(out.view[0][2], out.view[1][2], out.view[2][2]);
+    float length = glm::length(forward);
+    if (!(length > 0.0f)) return;
+    float tanX = 1.0f / p[0][0], tanY = 1.0f / p[1][1];
+    float halfDiagonal = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+    float cosine = std::clamp(glm::dot(forward / length, -out.sunDirection), -1.0f, 1.0f);
+    float nearest = std::max(std::acos(cosine) - halfDiagonal, 0.0f);
+    float toSun = nearest >= 1.5707964f ? 0.0f : std::cos(nearest);
+    if (SunHalo(glow, toSun) < kUnseenGlow) out.sunGlow = Vec3(0.0f);
+}
+
 void FrameBuilder::SetSkyRows(RenderFrame& out) {
     out.skyFirstRow = 0;
     if (!out.skyGradient) return;
@@ -211,6 +257,7 @@ void FrameBuilder::SetSkyRows(RenderFrame& out) {
 
 void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
     Frustum frustum(out.viewProjection);
+    Frustum shadowColumn(ShadowColumn(out.shadowViewProjection));
     // Pixels of picture height per metre of size at one metre of distance.
     float pixelsPerMetre = out.projection[1][1] * 0.5f * static_cast<float>(out.height);
     scratch_.clear();
@@ -230,9 +277,10 @@ void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
                 ? PrimitiveMeshes::LodForPixels(glm::length(hi - lo) / distance * pixelsPerMetre)
                 : 0;
         const Image* texture = m->material.texture.get();
-        sortItems_.push_back({BatchKey(m->shape, lod, texture),
+        const bool shadowed = out.shadows && shadowColumn.IntersectsBox(lo, hi);
+        sortItems_.push_back({BatchKey(m->shape, lod, texture, shadowed),
                               static_cast<uint32_t>(scratch_.size()), texture,
-                              static_cast<uint8_t>(lod), distance});
+                              static_cast<uint8_t>(lod), shadowed, distance});
         scratch_.push_back({model, m->material.color, Vec4(m->material.emissive, 0.0f)});
     }
     EmitBatches(scratch_, out.instances, out.batches);
@@ -251,9 +299,9 @@ void FrameBuilder::CollectShadowCasters(const RenderSystem& scene, RenderFrame& 
         if (!box.IntersectsBox(lo, hi)) continue;
         // Shadows take the coarsest level: their outline is all that shows.
         const int lod = PrimitiveMeshes::HasLevels(m->shape) ? kMeshLodCount - 1 : 0;
-        sortItems_.push_back({BatchKey(m->shape, lod, nullptr),
+        sortItems_.push_back({BatchKey(m->shape, lod, nullptr, true),
                               static_cast<uint32_t>(scratch_.size()), nullptr,
-                              static_cast<uint8_t>(lod), 0.0f});
+                              static_cast<uint8_t>(lod), true, 0.0f});
         scratch_.push_back({model, Vec4(1.0f), Vec4(0.0f)});
     }
     EmitBatches(scratch_, out.shadowInstances, out.shadowBatches);
@@ -269,12 +317,13 @@ void FrameBuilder::EmitBatches(const std::vector<MeshInstance>& source,
     });
     for (const SortItem& item : sortItems_) {
         const MeshBatch* last = batches.empty() ? nullptr : &batches.back();
-        if (last == nullptr || BatchKey(last->shape, last->lod, last->texture) != item.key) {
+        if (last == nullptr ||
+            BatchKey(last->shape, last->lod, last->texture, last->shadowed) != item.key) {
             int order = static_cast<int>(item.key >> 56) / kMeshLodCount;
             auto shape = order == kPrimitiveShapeCount ? PrimitiveShape::Plane
                                                        : static_cast<PrimitiveShape>(order);
-            batches.push_back(
-                {shape, item.lod, item.texture, static_cast<uint32_t>(instances.size()), 0});
+            batches.push_back({shape, item.lod, item.texture,
+                               static_cast<uint32_t>(instances.size()), 0, item.shadowed});
         }
         instances.push_back(source[item.index]);
         ++batches.back().instanceCount;

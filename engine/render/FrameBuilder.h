@@ -27,6 +27,7 @@ class FrameBuilder {
         uint32_t index;
         const Image* texture;
         uint8_t lod;
+        bool shadowed;   // see MeshBatch
         float distance;  // from the camera, metres: near first within a batch
     };
     struct EffectQuad {
@@ -40,6 +41,9 @@ class FrameBuilder {
     // The first usable Atmosphere replaces the camera's sky and fog.
     void SetAtmosphere(const RenderSystem& scene, RenderFrame& out) const;
     void SetSun(const RenderSystem& scene, const Camera& camera, RenderFrame& out) const;
+    // Blackens the sun's glow when neither its disc nor its halo can reach
+    // any pixel of the view: the sky then draws without them.
+    static void DropUnseenSunGlow(RenderFrame& out);
     // Sets skyFirstRow from the camera, the sun and its glow.
     static void SetSkyRows(RenderFrame& out);
     void CollectMeshes(const RenderSystem& scene, RenderFrame& out);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
@@ -44,13 +46,48 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
     if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// A batch of one quad, window-aligned, whose corners show the picture's
+// corners the right way up (u to the right, v down): its four vertices and
+// the quad's window-pixel corners.
+bool WholePictureQuad(const DrawList2D& list, const DrawBatch2D& b,
+                      std::array<uint32_t, 4>& corners, Vec2& lo, Vec2& hi) {
+    if (b.indexCount != 6 || b.firstIndex + 6 > list.indices.size()) return false;
+    int found = 0;
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + 6; ++k) {
+        uint32_t v = list.indices[k];
+        if (v >= list.vertices.size()) return false;
+        if (std::find(corners.begin(), corners.begin() + found, v) != corners.begin() + found)
+            continue;
+        if (found == 4) return false;
+        corners[static_cast<size_t>(found++)] = v;
+    }
+    if (found != 4) return false;
+    lo = hi = list.vertices[corners[0]].position;
+    for (uint32_t v : corners) {
+        lo = glm::min(lo, list.vertices[v].position);
+        hi = glm::max(hi, list.vertices[v].position);
+    }
+    if (!(hi.x > lo.x && hi.y > lo.y)) return false;
+    int seen = 0;  // one bit per corner: right | 2 * bottom
+    for (uint32_t v : corners) {
+        const Vertex2D& p = list.vertices[v];
+        bool right = p.position.x == hi.x, bottom = p.position.y == hi.y;
+        if ((!right && p.position.x != lo.x) || (!bottom && p.position.y != lo.y)) return false;
+        if (p.uv != Vec2(right ? 1.0f : 0.0f, bottom ? 1.0f : 0.0f)) return false;
+        seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+    }
+    return seen == 0xF;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
     bool es = false;
-    // Mesh programs by [textured][with point lights].
-    GlProgram meshPrograms[2][2];
-    GlProgram shadowProgram, skyProgram, effectProgram, overlayProgram;
+    // Mesh programs by variant: kTextured | kPointLights | kShadows.
+    static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kMeshVariants = 8;
+    std::array<GlProgram, kMeshVariants> meshPrograms;
+    GlProgram skyPrograms[2];  // [with the sun's disc and halo]
+    GlProgram shadowProgram, effectProgram, overlayProgram;
     std::array<std::array<GpuMesh, kMeshLodCount>, kPrimitiveShapeCount> meshes{};
     std::array<GpuMesh, kPrimitiveShapeCount> casterMeshes{};  // welded, for the shadow pass
     GLuint instanceBuffer = 0;
@@ -61,7 +98,12 @@ struct GlRenderer::Impl {
     GLuint overlayVao = 0, overlayBuffer = 0, overlayIndices = 0;
     size_t overlayCapacity = 0, overlayIndexCapacity = 0;
     GLuint shadowFbo = 0, shadowTexture = 0, unshadowedTexture = 0;
-    GLuint overlaySampler = 0;
+    GLuint overlaySampler = 0, exactSampler = 0;
+    // The interface list as drawn: its vertices, with whole-picture quads
+    // moved to whole pixels, and per batch the shrunk texture it draws with
+    // one texel to a pixel (0: the picture's own, filtered).
+    std::vector<Vertex2D> overlayVertices;
+    std::vector<GLuint> exactTextures;
     int shadowSize = 0;
     GlTextureCache textures;
     int drawCalls = 0;
@@ -76,10 +118,13 @@ struct GlRenderer::Impl {
     static GLuint MakeDepthTexture(int size);
     void EnsureShadowMap(int size);
     void PointInstances(size_t firstInstance) const;
-    // Plain and Textured draw the batches without / with a picture; Shadow
-    // draws every batch with the welded caster meshes.
+    // Plain and Textured draw the batches without / with a picture whose
+    // `shadowed` is as asked; Shadow draws every batch with the welded
+    // caster meshes.
     enum class Pass { Plain, Textured, Shadow };
-    void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass);
+    static bool Drawn(const MeshBatch& b, Pass pass);
+    void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
+                     bool shadowed = true);
     void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
 
     void ShadowPass(const RenderFrame& f);
@@ -87,6 +132,7 @@ struct GlRenderer::Impl {
     void SkyPass(const RenderFrame& f);
     void EffectPass(const RenderFrame& f);
     void OverlayPass(const RenderFrame& f, const DrawList2D* list);
+    void PlacePicturesExactly(const RenderFrame& f, const DrawList2D& list);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -109,35 +155,40 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(3, arrays);
     const GLuint depthTextures[] = {shadowTexture, unshadowedTexture};
     glDeleteTextures(2, depthTextures);
-    glDeleteSamplers(1, &overlaySampler);
+    const GLuint samplers[] = {overlaySampler, exactSampler};
+    glDeleteSamplers(2, samplers);
     glDeleteFramebuffers(1, &shadowFbo);
 }
 
 // Only the program and texture holders delete in their destructors; the
 // rest are plain names, left behind with the dead context.
 void GlRenderer::Impl::Forget() {
-    for (auto& row : meshPrograms) {
-        for (GlProgram& p : row) p.Forget();
+    for (GlProgram& p : meshPrograms) p.Forget();
+    for (GlProgram* p :
+         {&skyPrograms[0], &skyPrograms[1], &shadowProgram, &effectProgram, &overlayProgram}) {
+        p->Forget();
     }
-    for (GlProgram* p : {&shadowProgram, &skyProgram, &effectProgram, &overlayProgram}) p->Forget();
     textures.Forget();
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
     es = !epoxy_is_desktop_gl();
-    const char* variants[2][2] = {
-        {"", "#define FC_POINT_LIGHTS 1\n"},
-        {"#define FC_TEXTURED 1\n", "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n"}};
-    for (int t = 0; t < 2; ++t) {
-        for (int p = 0; p < 2; ++p) {
-            if (!meshPrograms[t][p].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es,
-                                          error, variants[t][p])) {
-                return false;
-            }
+    for (int v = 0; v < kMeshVariants; ++v) {
+        std::string defines;
+        if ((v & kTextured) != 0) defines += "#define FC_TEXTURED 1\n";
+        if ((v & kPointLights) != 0) defines += "#define FC_POINT_LIGHTS 1\n";
+        if ((v & kShadows) != 0) defines += "#define FC_SHADOWS 1\n";
+        if (!meshPrograms[v].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es, error,
+                                   defines.c_str())) {
+            return false;
         }
     }
+    if (!skyPrograms[0].Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error) ||
+        !skyPrograms[1].Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error,
+                              "#define FC_SUN 1\n")) {
+        return false;
+    }
     if (!shadowProgram.Build("shadow", glsl::ShadowVertex(), glsl::ShadowFragment(), es, error) ||
-        !skyProgram.Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error) ||
         !effectProgram.Build("effect", glsl::EffectVertex(), glsl::EffectFragment(), es, error) ||
         !overlayProgram.Build("overlay", glsl::OverlayVertex(), glsl::OverlayFragment(), es,
                               error)) {
@@ -199,6 +250,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glSamplerParameteri(overlaySampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(overlaySampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(overlaySampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(1, &exactSampler);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
@@ -239,7 +295,10 @@ GLuint GlRenderer::Impl::MakeDepthTexture(int size) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+    // 16 bits: the box is some 140 m deep, so a step is about 2 mm, far finer
+    // than the shadow bias; and half the bytes of a 24-bit map, which the
+    // software rasteriser reads once for every lit pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     // One compare per pixel: filtered compares cost four fetches, which a
     // software rasteriser feels across the whole floor.
@@ -279,11 +338,16 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
                           Offset(base + offsetof(MeshInstance, emissive)));
 }
 
-void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass) {
+bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass) {
+    bool textured = b.texture != nullptr;
+    return !((pass == Pass::Plain && textured) || (pass == Pass::Textured && !textured));
+}
+
+void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
+                                   bool shadowed) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (const MeshBatch& b : batches) {
-        bool textured = b.texture != nullptr;
-        if ((pass == Pass::Plain && textured) || (pass == Pass::Textured && !textured)) continue;
+        if (!Drawn(b, pass) || (pass != Pass::Shadow && b.shadowed != shadowed)) continue;
         const GpuMesh& m =
             pass == Pass::Shadow
                 ? casterMeshes[static_cast<size_t>(b.shape)]
@@ -321,16 +385,22 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
 }
 
 void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
-    // Plain surfaces and pictured ones use separate programs, so the common
-    // plain case samples no texture at all.
-    int points = f.pointLights.empty() ? 0 : 1;
-    SetMeshUniforms(meshPrograms[0][points], f);
-    DrawBatches(f.batches, 0, Pass::Plain);
-    bool anyTextured = std::any_of(f.batches.begin(), f.batches.end(),
-                                   [](const MeshBatch& b) { return b.texture != nullptr; });
-    if (!anyTextured) return;
-    SetMeshUniforms(meshPrograms[1][points], f);
-    DrawBatches(f.batches, 0, Pass::Textured);
+    // Plain surfaces and pictured ones, and batches that can be in shadow and
+    // those that cannot, use separate programs, so each pixel samples only
+    // the textures it needs. Shadowed batches first, in the builder's order.
+    const int points = f.pointLights.empty() ? 0 : kPointLights;
+    for (int textured : {0, kTextured}) {
+        for (int shadows : {kShadows, 0}) {
+            const Pass pass = textured != 0 ? Pass::Textured : Pass::Plain;
+            const bool shadowed = shadows != 0;
+            bool any = std::any_of(f.batches.begin(), f.batches.end(), [&](const MeshBatch& b) {
+                return Drawn(b, pass) && b.shadowed == shadowed;
+            });
+            if (!any) continue;
+            SetMeshUniforms(meshPrograms[textured | points | shadows], f);
+            DrawBatches(f.batches, 0, pass, shadowed);
+        }
+    }
 }
 
 void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {
@@ -372,7 +442,9 @@ void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // the screen triangle's winding is not the meshes'
-    const GlProgram& p = skyProgram;
+    // The builder blackens a glow that shows nowhere in the picture.
+    const bool sun = f.hasSun && f.sunGlow != Vec3(0.0f);
+    const GlProgram& p = skyPrograms[sun ? 1 : 0];
     p.Use();
     Mat4 inverse = glm::inverse(f.viewProjection);
     glUniformMatrix4fv(p.Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -421,8 +493,39 @@ void GlRenderer::Impl::EffectPass(const RenderFrame& f) {
     glDisable(GL_BLEND);
 }
 
+// Fills overlayVertices and exactTextures: a batch that is one window-aligned
+// quad showing its whole picture upright, at no more than the picture's size
+// in framebuffer pixels, is moved to the nearest whole pixels and drawn from
+// a copy shrunk to exactly that many texels, sampled nearest. Nearest costs
+// the software rasteriser half of a filtered read on every HUD pixel, and
+// the picture comes out sharper; anything else keeps its filtered draw.
+void GlRenderer::Impl::PlacePicturesExactly(const RenderFrame& f, const DrawList2D& list) {
+    overlayVertices.assign(list.vertices.begin(), list.vertices.end());
+    exactTextures.assign(list.batches.size(), 0);
+    const float sx = static_cast<float>(f.width) / std::max(f.windowSize.x, 1.0f);
+    const float sy = static_cast<float>(f.height) / std::max(f.windowSize.y, 1.0f);
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+        const DrawBatch2D& b = list.batches[i];
+        std::array<uint32_t, 4> corners{};
+        Vec2 lo(0.0f), hi(0.0f);
+        if (b.image == nullptr || !WholePictureQuad(list, b, corners, lo, hi)) continue;
+        const float x0 = std::round(lo.x * sx), x1 = std::round(hi.x * sx);
+        const float y0 = std::round(lo.y * sy), y1 = std::round(hi.y * sy);
+        GLuint t =
+            textures.GetShrunk(b.image, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+        if (t == 0) continue;
+        for (uint32_t c : corners) {
+            Vertex2D& v = overlayVertices[c];
+            v.position = {(v.position.x == hi.x ? x1 : x0) / sx,
+                          (v.position.y == hi.y ? y1 : y0) / sy};
+        }
+        exactTextures[i] = t;
+    }
+}
+
 void GlRenderer::Impl::OverlayPass(const RenderFrame& f, const DrawList2D* list) {
     if (list == nullptr || list->batches.empty() || list->vertices.empty()) return;
+    PlacePicturesExactly(f, *list);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -431,15 +534,22 @@ void GlRenderer::Impl::OverlayPass(const RenderFrame& f, const DrawList2D* list)
     glUniform2f(overlayProgram.Location("uWindowSize"), f.windowSize.x, f.windowSize.y);
     glUniform1i(overlayProgram.Location("uTexture"), 0);
     glBindVertexArray(overlayVao);
-    Stream(GL_ARRAY_BUFFER, overlayBuffer, overlayCapacity, list->vertices.data(),
-           list->vertices.size() * sizeof(Vertex2D));
+    Stream(GL_ARRAY_BUFFER, overlayBuffer, overlayCapacity, overlayVertices.data(),
+           overlayVertices.size() * sizeof(Vertex2D));
     Stream(GL_ELEMENT_ARRAY_BUFFER, overlayIndices, overlayIndexCapacity, list->indices.data(),
            list->indices.size() * sizeof(uint32_t));
     glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, overlaySampler);
-    for (const DrawBatch2D& b : list->batches) {
+    GLuint sampler = overlaySampler;
+    glBindSampler(0, sampler);
+    for (size_t i = 0; i < list->batches.size(); ++i) {
+        const DrawBatch2D& b = list->batches[i];
         if (b.indexCount == 0 || b.firstIndex + b.indexCount > list->indices.size()) continue;
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.image));
+        const GLuint exact = exactTextures[i];
+        if (GLuint want = exact != 0 ? exactSampler : overlaySampler; want != sampler) {
+            sampler = want;
+            glBindSampler(0, sampler);
+        }
+        glBindTexture(GL_TEXTURE_2D, exact != 0 ? exact : textures.Get(b.image));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        Offset(b.firstIndex * sizeof(uint32_t)));
         ++drawCalls;
@@ -529,7 +639,10 @@ void GlRenderer::Draw(const RenderFrame& f) {
     Vec3 clear = !f.hasCamera ? Vec3(0.0f) : (f.skyGradient ? f.skyGround : f.clearColor);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil goes with the depth: on a combined depth-stencil buffer a
+    // clear of the depth alone has to keep each pixel's stencil bits, which
+    // the software rasteriser does pixel by pixel instead of filling memory.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (f.hasCamera) {
         r.OpaquePass(f);
         if (f.skyGradient) r.SkyPass(f);

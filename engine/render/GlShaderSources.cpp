@@ -6,7 +6,9 @@ namespace fc::glsl {
 // The sun and the ambient light are worked out per vertex, which is exact on
 // flat faces and close on the round shapes; the shadow test, fog and point
 // lights (which vary across a face) are per pixel. Point lights cost only in
-// the FC_POINT_LIGHTS variant, used in frames that have some. The software
+// the FC_POINT_LIGHTS variant, used in frames that have some, and the shadow
+// lookup only in the FC_SHADOWS variant, used for batches that can be in
+// shadow: the lookup is the dearest thing a pixel does on a software rasteriser. The software
 // rasteriser of our test and CI machines pays for every per-pixel
 // instruction and every interpolated value.
 const char* MeshVertex() {
@@ -30,7 +32,9 @@ uniform vec3 uAmbient;
 uniform float uShadowBias;
 out vec3 vUnshadowed;  // ambient and glow
 out vec3 vSun;         // sunlight, before the shadow test
+#ifdef FC_SHADOWS
 out vec3 vShadowPos;   // 0..1 in the shadow map, depth with its bias taken off
+#endif
 // Fog by view depth, unclamped: linear across a face, so exact when interpolated.
 out float vFog;
 #ifdef FC_POINT_LIGHTS
@@ -52,9 +56,11 @@ void main() {
     float nDotL = max(dot(n, -uSunDir), 0.0);
     vUnshadowed = aColor.rgb * uAmbient * (0.75 + 0.25 * n.y) + aEmissive.rgb;
     vSun = aColor.rgb * uSunColor * nDotL;
+#ifdef FC_SHADOWS
     // The shadow box is an orthographic projection: no divide needed.
     vec3 s = (uShadowViewProjection * world).xyz * 0.5 + 0.5;
     vShadowPos = vec3(s.xy, s.z - uShadowBias * (2.0 - nDotL));
+#endif
     vFog = (dot(uViewDepth.xyz, world.xyz) + uViewDepth.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
 #ifdef FC_POINT_LIGHTS
     vWorldPos = world.xyz;
@@ -73,9 +79,11 @@ const char* MeshFragment() {
     return R"(
 in vec3 vUnshadowed;
 in vec3 vSun;
-in vec3 vShadowPos;
 in float vFog;
+#ifdef FC_SHADOWS
+in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;  // its outermost texels stay at the far depth
+#endif
 uniform int uFog;
 uniform vec3 uFogColor;
 #ifdef FC_POINT_LIGHTS
@@ -94,9 +102,14 @@ out vec4 fragColor;
 
 // Clamped to its edge, the map gives a point outside the shadow box a far
 // texel, so it is lit without a test; past the box's far end it counts as
-// at the far end. A frame without shadows binds a single far texel.
+// at the far end. Without FC_SHADOWS (no shadows in the frame, or a batch
+// wholly outside the box's column) every point is lit.
 float SunVisibility() {
+#ifdef FC_SHADOWS
     return texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0)));
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -145,7 +158,8 @@ void main() {}
 }
 
 // One triangle over the whole screen at the far plane; the colour follows
-// the elevation of the view ray through each pixel.
+// the elevation of the view ray through each pixel. The sun's disc and halo
+// are drawn only in the FC_SUN variant, for frames where they show.
 const char* SkyVertex() {
     return R"(
 uniform mat4 uInverseViewProjection;
@@ -168,8 +182,10 @@ in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+#ifdef FC_SUN
 uniform vec3 uSunDir;   // direction the sunlight travels
-uniform vec3 uSunGlow;  // black: no sun in the sky
+uniform vec3 uSunGlow;
+#endif
 out vec4 fragColor;
 void main() {
     // Only the ray's elevation and its cosine to the sun are needed: one
@@ -181,6 +197,7 @@ void main() {
     float up = 1.0 - clamp(elevation, 0.0, 1.0);
     vec3 color = mix(uSkyTop, uSkyHorizon, up * up);
     color = mix(color, uSkyGround, clamp(-elevation * 8.0, 0.0, 1.0));
+#ifdef FC_SUN
     float toSun = max(dot(vRay, -uSunDir) * inverseLength, 0.0);
     // The sun's disc (toSun^600) and halo (toSun^14) by repeated squaring:
     // a software rasteriser pays several times more for each pow.
@@ -194,6 +211,7 @@ void main() {
     float p256 = p128 * p128;
     float p512 = p256 * p256;
     color += uSunGlow * (p512 * p64 * p16 * p8 * 2.0 + p8 * p4 * p2 * 0.22);
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/PictureResampler.h"
+
 namespace fc {
 
 namespace {
@@ -58,6 +60,7 @@ void UploadLowerLevels(const uint8_t* pixels, int width, int height) {
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [image, e] : entries_) glDeleteTextures(1, &e.texture);
+    for (auto& [key, e] : shrunk_) glDeleteTextures(1, &e.texture);
     if (white_ != 0) glDeleteTextures(1, &white_);
 }
 
@@ -105,21 +108,64 @@ unsigned int GlTextureCache::Get(const Image* image) {
     return found->second.texture;
 }
 
+unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height) {
+    if (image == nullptr || width < 1 || height < 1 || width > image->width ||
+        height > image->height)
+        return 0;
+    const ShrunkKey key{image, width, height};
+    auto found = shrunk_.find(key);
+    if (found == shrunk_.end() || found->second.version != image->version ||
+        found->second.width != image->width || found->second.height != image->height) {
+        std::vector<uint8_t> scratch, small;
+        const uint8_t* pixels = ImagePixels(*image, scratch);
+        if (pixels == nullptr ||
+            !PictureResampler::Shrink(pixels, image->width, image->height, width, height, small))
+            return 0;
+        found = shrunk_.try_emplace(key).first;
+        Entry& e = found->second;
+        if (e.texture == 0) glGenTextures(1, &e.texture);
+        glBindTexture(GL_TEXTURE_2D, e.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     small.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        e.version = image->version;
+        e.width = image->width;
+        e.height = image->height;
+    }
+    found->second.lastUsed = frame_;
+    return found->second.texture;
+}
+
 void GlTextureCache::Forget() {
+    shrunk_.clear();
     entries_.clear();
     white_ = 0;
 }
 
-void GlTextureCache::EndFrame() {
-    ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kIdleFrames) {
+namespace {
+
+template <class Map>
+void ReleaseIdle(Map& map, uint64_t frame) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (frame - it->second.lastUsed > GlTextureCache::kIdleFrames) {
             glDeleteTextures(1, &it->second.texture);
-            it = entries_.erase(it);
+            it = map.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+}  // namespace
+
+void GlTextureCache::EndFrame() {
+    ++frame_;
+    ReleaseIdle(entries_, frame_);
+    ReleaseIdle(shrunk_, frame_);
 }
 
 }  // namespace fc

@@ -4,7 +4,9 @@
 // painted by its paint for each upload and keeps none afterwards. Pictures
 // not drawn for a while are released. Needs a current context.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/render/DrawList2D.h"
@@ -23,6 +25,11 @@ class GlTextureCache {
     // image with neither pixels nor a paint that gives them.
     unsigned int Get(const Image* image);
     unsigned int White() const { return white_; }
+    // A copy of `image` shrunk to width x height texels (see PictureResampler),
+    // without levels of detail, for drawing it one texel to a pixel with
+    // nearest sampling; remade when the image's version or size changes.
+    // 0 when the image gives no pixels or the size is not within 1..its own.
+    unsigned int GetShrunk(const Image* image, int width, int height);
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();
     // Drops every texture without deleting it: its context is gone. The
@@ -43,7 +50,20 @@ class GlTextureCache {
     // `pixels`: image.width * image.height * 4 bytes.
     static void Upload(const Image& image, const uint8_t* pixels, Entry& e);
 
+    struct ShrunkKey {
+        const Image* image;
+        int width, height;  // of the copy
+        bool operator==(const ShrunkKey&) const = default;
+    };
+    struct ShrunkKeyHash {
+        size_t operator()(const ShrunkKey& k) const {
+            return std::hash<const Image*>()(k.image) ^
+                   (static_cast<size_t>(k.width) * 0x9E3779B1u + static_cast<size_t>(k.height));
+        }
+    };
+
     std::unordered_map<const Image*, Entry> entries_;
+    std::unordered_map<ShrunkKey, Entry, ShrunkKeyHash> shrunk_;  // width, height: the image's
     unsigned int white_ = 0;
     uint64_t frame_ = 0;
 };

@@ -25,6 +25,10 @@ struct MeshBatch {
     const Image* texture = nullptr;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    // Receives the sun's shadow. False when the frame has no shadows or the
+    // batch lies wholly outside the shadow box's column, where every point
+    // is lit: drawn without the shadow lookup. Shadow casters: always true.
+    bool shadowed = true;
 };
 
 struct PointLightData {

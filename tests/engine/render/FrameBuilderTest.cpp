@@ -155,6 +155,54 @@ TEST_F(FrameBuilderTest, ShadowCastersComeFromTheShadowBoxNotTheView) {
     EXPECT_EQ(f.shadowInstances.size(), 2u);
 }
 
+// A sun straight down and a box 20 m wide centred 10 m ahead: what lies in
+// the box's column (at any height) can be in shadow, what lies wholly
+// outside it cannot and is drawn without the lookup; a frame without
+// shadows draws everything without it.
+TEST_F(FrameBuilderTest, OnlyBatchesInTheShadowColumnAreShadowed) {
+    GameObject& sunObject = world_.CreateObject("Sun");
+    sunObject.transform.SetLocalEulerAngles({90, 0, 0});
+    DirectionalLight& sun = sunObject.AddComponent<DirectionalLight>();
+    sun.shadowDistance = 20.0f;
+    camera_->fieldOfView = 120.0f;  // sees far below and above the box
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float size;
+        bool shadowed;
+    };
+    const Case cases[] = {{"inside", {0, 0, 5}, 1, true},
+                          {"far below, under the box", {1, -25, 18}, 1, true},
+                          {"high above, over the box", {-1, 25, 18}, 1, true},
+                          {"straddling the side", {10.2f, 0, 12}, 1, true},
+                          {"ahead of the box", {0, 0, 40}, 1, false},
+                          {"beside the box", {14, 0, 25}, 1, false},
+                          {"a huge one around it all", {0, 0, 30}, 60, true}};
+    for (const Case& c : cases)
+        Mesh(PrimitiveShape::Cube, c.at).GetTransform().SetLocalScale(Vec3(c.size));
+    auto flagOf = [](const RenderFrame& f, Vec3 at) {
+        for (const MeshBatch& b : f.batches) {
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                if (Vec3(f.instances[i].model[3]) == at) return int(b.shadowed);
+            }
+        }
+        return -1;  // not drawn
+    };
+    const RenderFrame& f = Draw();
+    ASSERT_TRUE(f.shadows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flagOf(f, c.at), int(c.shadowed));
+    }
+    EXPECT_EQ(f.batches.size(), 2u) << "the cubes in one shadowed and one unshadowed batch";
+    sun.shadows = false;
+    const RenderFrame& plain = Draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flagOf(plain, c.at), 0) << "shadowed in a frame without shadows";
+    }
+}
+
 TEST_F(FrameBuilderTest, UsesTheFourNearestLitPointLights) {
     for (int i = 0; i < 6; ++i) {
         GameObject& o = world_.CreateObject("Light");
@@ -313,6 +361,62 @@ TEST_F(FrameBuilderTest, SkyRowsLeftToTheClearShowOnlyTheGroundColour) {
     }
     camera_->clearMode = ClearMode::SolidColor;
     EXPECT_EQ(Draw().skyFirstRow, 0) << "no sky, nothing to skip";
+}
+
+// The most the sun adds to any pixel of the frame's sky with `glow`
+// (sampled every 8 pixels).
+float WorstGlow(const RenderFrame& f, Vec3 glow) {
+    Mat4 inverse = glm::inverse(f.viewProjection);
+    float worst = 0.0f;
+    for (int y = 0; y < f.height; y += 8) {
+        for (int x = 0; x < f.width; x += 8) {
+            Vec2 ndc((x + 0.5f) / f.width * 2.0f - 1.0f, (y + 0.5f) / f.height * 2.0f - 1.0f);
+            Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
+            Vec3 dir = glm::normalize(Vec3(far) / far.w - f.cameraPosition);
+            float toSun = std::max(glm::dot(dir, -f.sunDirection), 0.0f);
+            float halo = std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f;
+            worst = std::max(worst, halo * std::max({glow.x, glow.y, glow.z}));
+        }
+    }
+    return worst;
+}
+
+// The sky draws the sun's disc and halo only when they can show: the
+// builder blackens the glow when no pixel would get half a colour step of
+// it, and keeps it in the cases where some pixel gets that much.
+TEST_F(FrameBuilderTest, SunGlowIsDroppedOnlyWhereItCannotShow) {
+    struct Case {
+        const char* name;
+        float elevation, bearing;  // of the sun from the camera's forward, degrees
+        float fov;
+        bool kept;
+    };
+    const Case cases[] = {{"ahead", 20, 0, 60, true},
+                          {"behind", 20, 180, 60, false},
+                          {"just beyond the side, its halo in", 20, 62, 60, true},
+                          {"well beyond the side", 20, 120, 60, false},
+                          {"beside, a very wide view", 10, 100, 150, true},
+                          {"behind, a very wide view", 10, 150, 150, false}};
+    const Vec3 glow{1.0f, 0.9f, 0.7f};
+    Atmosphere& sky = world_.CreateObject("Sky").AddComponent<Atmosphere>();
+    sky.sunGlow = glow;
+    GameObject& sunObject = world_.CreateObject("Sun");
+    sunObject.AddComponent<DirectionalLight>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera_->fieldOfView = c.fov;
+        // The light travels away from where the sun is seen.
+        sunObject.transform.SetLocalEulerAngles({c.elevation, 180.0f + c.bearing, 0.0f});
+        const RenderFrame& f = Draw();
+        const bool kept = f.sunGlow != Vec3(0.0f);
+        EXPECT_EQ(kept, c.kept);
+        if (!kept) {
+            EXPECT_LT(WorstGlow(f, glow), 0.5f / 255.0f) << "dropped a glow that shows";
+        } else {
+            EXPECT_EQ(f.sunGlow, glow);
+            EXPECT_GE(WorstGlow(f, glow), 0.5f / 255.0f) << "the case's glow never shows";
+        }
+    }
 }
 
 }  // namespace

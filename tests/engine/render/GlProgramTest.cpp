@@ -25,15 +25,23 @@ struct ProgramCase {
     const char* defines;
 };
 
-// The programs GlRenderer builds, with the variants of the mesh program.
+// The programs GlRenderer builds, with the variants of the mesh and sky programs.
 const ProgramCase kPrograms[] = {
     {"mesh", glsl::MeshVertex, glsl::MeshFragment, ""},
     {"mesh lit by lamps", glsl::MeshVertex, glsl::MeshFragment, "#define FC_POINT_LIGHTS 1\n"},
     {"pictured mesh", glsl::MeshVertex, glsl::MeshFragment, "#define FC_TEXTURED 1\n"},
     {"pictured mesh lit by lamps", glsl::MeshVertex, glsl::MeshFragment,
      "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n"},
+    {"shadowed mesh", glsl::MeshVertex, glsl::MeshFragment, "#define FC_SHADOWS 1\n"},
+    {"shadowed mesh lit by lamps", glsl::MeshVertex, glsl::MeshFragment,
+     "#define FC_POINT_LIGHTS 1\n#define FC_SHADOWS 1\n"},
+    {"shadowed pictured mesh", glsl::MeshVertex, glsl::MeshFragment,
+     "#define FC_TEXTURED 1\n#define FC_SHADOWS 1\n"},
+    {"shadowed pictured mesh lit by lamps", glsl::MeshVertex, glsl::MeshFragment,
+     "#define FC_TEXTURED 1\n#define FC_POINT_LIGHTS 1\n#define FC_SHADOWS 1\n"},
     {"shadow", glsl::ShadowVertex, glsl::ShadowFragment, ""},
     {"sky", glsl::SkyVertex, glsl::SkyFragment, ""},
+    {"sky with the sun", glsl::SkyVertex, glsl::SkyFragment, "#define FC_SUN 1\n"},
     {"effect", glsl::EffectVertex, glsl::EffectFragment, ""},
     {"overlay", glsl::OverlayVertex, glsl::OverlayFragment, ""},
 };

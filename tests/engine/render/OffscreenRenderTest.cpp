@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureResampler.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderSystem.h"
@@ -200,6 +201,37 @@ TEST_P(OffscreenRenderTest, ShadowsEndAtTheShadowBoxEdge) {
     EXPECT_NEAR(beyond.b, open.b, 3);
 }
 
+// Twin boxes facing a low sun behind the camera, one inside the small shadow box's column and
+// one far outside it: the far one is drawn without the shadow lookup, and
+// its sunlit face must come out the colour of its twin's.
+TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
+    DirectionalLight* sun = rig_.world().FindFirst<DirectionalLight>();
+    ASSERT_NE(sun, nullptr);
+    sun->shadowDistance = 8.0f;
+    sun->GetTransform().SetLocalEulerAngles({30, 0, 0});  // lights the faces turned to the camera
+    const Vec3 nearAt{1.5f, 0.5f, -3.0f}, farAt{-12.0f, 1.0f, 25.0f};
+    rig_.Box(nearAt, Vec3(1), {0.6f, 0.5f, 0.3f, 1});
+    rig_.Box(farAt, Vec3(2), {0.6f, 0.5f, 0.3f, 1});
+    Image picture = rig_.Draw();
+    const RenderFrame& f = rig_.render().LastFrame();
+    auto shadowedAt = [&](Vec3 at) {
+        for (const MeshBatch& b : f.batches) {
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                if (glm::length(Vec3(f.instances[i].model[3]) - at) < 1e-4f) return int(b.shadowed);
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(shadowedAt(nearAt), 1);
+    EXPECT_EQ(shadowedAt(farAt), 0);
+    Rgb nearFace = rig_.PixelAt(picture, rig_.ScreenOf(nearAt - Vec3(0, 0, 0.5f)));
+    Rgb farFace = rig_.PixelAt(picture, rig_.ScreenOf(farAt - Vec3(0, 0, 1.0f)));
+    EXPECT_GT(nearFace.r, 100) << "the face is not sunlit";
+    EXPECT_NEAR(farFace.r, nearFace.r, 2);
+    EXPECT_NEAR(farFace.g, nearFace.g, 2);
+    EXPECT_NEAR(farFace.b, nearFace.b, 2);
+}
+
 TEST_P(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
     Vec2 spot = rig_.ScreenOf({-2.5f, 0, -1.56f});  // in the slab's shadow
     int dark = rig_.PixelAt(rig_.Draw(), spot).r;
@@ -281,6 +313,60 @@ std::shared_ptr<Image> Checkers(int size, int cell, Rgb a, Rgb b) {
     }
     image->version = 1;
     return image;
+}
+
+// A whole picture drawn smaller than itself at a fractional place is moved
+// to whole pixels and drawn one texel to a pixel from a copy shrunk to that
+// size; the same picture drawn larger than itself, or only part of it, is
+// drawn filtered as before and still shows.
+TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
+    auto picture = Checkers(64, 8, {230, 200, 40}, {40, 60, 200});
+    const Vec2 scale = Vec2(640, 360) / rig_.window().Size();
+    ASSERT_EQ(scale, Vec2(1.0f)) << "the case expects one window pixel to a drawable pixel";
+    DrawList2D& overlay = rig_.render().Overlay();
+    const Vec4 white(1.0f);
+    auto quad = [&](Vec2 lo, Vec2 hi, Vec2 uvHi) {
+        auto first = static_cast<uint32_t>(overlay.vertices.size());
+        overlay.vertices.insert(overlay.vertices.end(), {{lo, {0, 0}, white},
+                                                         {{hi.x, lo.y}, {uvHi.x, 0}, white},
+                                                         {hi, uvHi, white},
+                                                         {{lo.x, hi.y}, {0, uvHi.y}, white}});
+        auto at = static_cast<uint32_t>(overlay.indices.size());
+        overlay.indices.insert(overlay.indices.end(),
+                               {first, first + 1, first + 2, first, first + 2, first + 3});
+        overlay.batches.push_back({picture.get(), at, 6});
+    };
+    quad({100.3f, 50.6f}, {132.7f, 82.4f}, {1, 1});  // whole: pixels [100, 133) x [51, 82)
+    quad({200, 50}, {328, 178}, {1, 1});             // larger than the picture
+    quad({400, 50}, {464, 114}, {0.5f, 1});          // its left half
+    Image shot = rig_.Draw();
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(PictureResampler::Shrink(picture->rgba.data(), 64, 64, 33, 31, expected));
+    int worst = 0;
+    for (int y = 51; y < 82; ++y) {
+        for (int x = 100; x < 133; ++x) {
+            Rgb c = rig_.PixelAt(shot, {x + 0.5f, y + 0.5f});
+            const uint8_t* e = &expected[(static_cast<size_t>(y - 51) * 33 + (x - 100)) * 4];
+            worst =
+                std::max({worst, std::abs(c.r - e[0]), std::abs(c.g - e[1]), std::abs(c.b - e[2])});
+        }
+    }
+    EXPECT_LE(worst, 1) << "not the shrunk copy, one texel to a pixel";
+    Rgb outside = rig_.PixelAt(shot, {99.5f, 60.5f});
+    Rgb inside = rig_.PixelAt(shot, {100.5f, 60.5f});
+    EXPECT_FALSE(outside.r == inside.r && outside.g == inside.g && outside.b == inside.b)
+        << "the picture spread past its whole pixels";
+    for (float left : {200.0f, 400.0f}) {
+        SCOPED_TRACE(left);
+        bool yellow = false, blue = false;
+        for (float x = left + 2; x < left + 62; x += 3) {
+            Rgb c = rig_.PixelAt(shot, {x, 80});
+            yellow = yellow || c.r > c.b + 60;
+            blue = blue || c.b > c.r + 60;
+        }
+        EXPECT_TRUE(yellow && blue) << "the filtered picture is missing";
+    }
+    EXPECT_EQ(test::TakeGlErrors(), "");
 }
 
 // Everything else the renderer draws, added to the rig's scene: a pictured
