@@ -108,14 +108,32 @@ unsigned int GlTextureCache::Get(const Image* image) {
     return found->second.texture;
 }
 
+bool GlTextureCache::AskedTwice(const ShrunkKey& key, uint32_t version) {
+    auto [asked, fresh] = askedFor_.try_emplace(key, Asked{frame_, version});
+    if (!fresh && asked->second.version == version && asked->second.frame + 1 == frame_) {
+        askedFor_.erase(asked);
+        return true;
+    }
+    if (asked->second.version != version || asked->second.frame + 1 < frame_)
+        asked->second = {frame_, version};
+    return false;
+}
+
 unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height) {
     if (image == nullptr || width < 1 || height < 1 || width > image->width ||
         height > image->height)
         return 0;
     const ShrunkKey key{image, width, height};
     auto found = shrunk_.find(key);
-    if (found == shrunk_.end() || found->second.version != image->version ||
-        found->second.width != image->width || found->second.height != image->height) {
+    if (found != shrunk_.end() &&
+        (found->second.version != image->version || found->second.width != image->width ||
+         found->second.height != image->height)) {
+        glDeleteTextures(1, &found->second.texture);
+        shrunk_.erase(found);
+        found = shrunk_.end();
+    }
+    if (found == shrunk_.end()) {
+        if (!AskedTwice(key, image->version)) return 0;
         std::vector<uint8_t> scratch, small;
         const uint8_t* pixels = ImagePixels(*image, scratch);
         if (pixels == nullptr ||
@@ -123,7 +141,7 @@ unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height
             return 0;
         found = shrunk_.try_emplace(key).first;
         Entry& e = found->second;
-        if (e.texture == 0) glGenTextures(1, &e.texture);
+        glGenTextures(1, &e.texture);
         glBindTexture(GL_TEXTURE_2D, e.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -142,6 +160,7 @@ unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height
 
 void GlTextureCache::Forget() {
     shrunk_.clear();
+    askedFor_.clear();
     entries_.clear();
     white_ = 0;
 }
@@ -166,6 +185,8 @@ void GlTextureCache::EndFrame() {
     ++frame_;
     ReleaseIdle(entries_, frame_);
     ReleaseIdle(shrunk_, frame_);
+    // A size not asked for again in the frame after its first is dropped.
+    std::erase_if(askedFor_, [&](const auto& asked) { return asked.second.frame + 1 < frame_; });
 }
 
 }  // namespace fc

@@ -28,7 +28,10 @@ class GlTextureCache {
     // A copy of `image` shrunk to width x height texels (see PictureResampler),
     // without levels of detail, for drawing it one texel to a pixel with
     // nearest sampling; remade when the image's version or size changes.
-    // 0 when the image gives no pixels or the size is not within 1..its own.
+    // Made only for a size asked for in two frames running, so a picture
+    // whose size is animated is never resampled frame after frame. 0 when
+    // there is no such copy (yet), the image gives no pixels or the size is
+    // not within 1..its own.
     unsigned int GetShrunk(const Image* image, int width, int height);
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();
@@ -64,6 +67,16 @@ class GlTextureCache {
 
     std::unordered_map<const Image*, Entry> entries_;
     std::unordered_map<ShrunkKey, Entry, ShrunkKeyHash> shrunk_;  // width, height: the image's
+    struct Asked {
+        uint64_t frame;    // first asked for in this frame
+        uint32_t version;  // of the image then
+    };
+    // True when `key` at `version` was asked for in the frame before this
+    // one too (forgetting it); else notes the ask and gives false.
+    bool AskedTwice(const ShrunkKey& key, uint32_t version);
+
+    // Sizes asked for without a copy yet.
+    std::unordered_map<ShrunkKey, Asked, ShrunkKeyHash> askedFor_;
     unsigned int white_ = 0;
     uint64_t frame_ = 0;
 };

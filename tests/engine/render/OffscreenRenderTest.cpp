@@ -336,10 +336,15 @@ TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
                                {first, first + 1, first + 2, first, first + 2, first + 3});
         overlay.batches.push_back({picture.get(), at, 6});
     };
-    quad({100.3f, 50.6f}, {132.7f, 82.4f}, {1, 1});  // whole: pixels [100, 133) x [51, 82)
-    quad({200, 50}, {328, 178}, {1, 1});             // larger than the picture
-    quad({400, 50}, {464, 114}, {0.5f, 1});          // its left half
-    Image shot = rig_.Draw();
+    // The list is emptied after each frame; the shrunk copy is made for a
+    // size drawn two frames running.
+    Image shot;
+    for (int frame = 0; frame < 2; ++frame) {
+        quad({100.3f, 50.6f}, {132.7f, 82.4f}, {1, 1});  // whole: pixels [100, 133) x [51, 82)
+        quad({200, 50}, {328, 178}, {1, 1});             // larger than the picture
+        quad({400, 50}, {464, 114}, {0.5f, 1});          // its left half
+        shot = rig_.Draw();
+    }
     std::vector<uint8_t> expected;
     ASSERT_TRUE(PictureResampler::Shrink(picture->rgba.data(), 64, 64, 33, 31, expected));
     int worst = 0;
