@@ -84,7 +84,10 @@ bool WholePictureQuad(const DrawList2D& list, const DrawBatch2D& b,
 struct GlRenderer::Impl {
     bool es = false;
     // Mesh programs by variant: kTextured | kPointLights | kShadows.
-    static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kMeshVariants = 8;
+    // kSunSide: a box's faces turned to the sun only (with kShadows) or
+    // turned from it only (without); never with kPointLights.
+    static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kSunSide = 8,
+                         kMeshVariants = 16;
     std::array<GlProgram, kMeshVariants> meshPrograms;
     GlProgram skyPrograms[2];  // [with the sun's disc and halo]
     GlProgram shadowProgram, effectProgram, overlayProgram;
@@ -119,12 +122,15 @@ struct GlRenderer::Impl {
     void EnsureShadowMap(int size);
     void PointInstances(size_t firstInstance) const;
     // Plain and Textured draw the batches without / with a picture whose
-    // `shadowed` is as asked; Shadow draws every batch with the welded
-    // caster meshes.
+    // `shadowed` is as asked and whose shape `boxes` lets through; Shadow
+    // draws every batch with the welded caster meshes.
     enum class Pass { Plain, Textured, Shadow };
-    static bool Drawn(const MeshBatch& b, Pass pass);
+    enum class Boxes { Too, Not, Only };
+    static bool Drawn(const MeshBatch& b, Pass pass, bool shadowed, Boxes boxes);
     void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
-                     bool shadowed = true);
+                     bool shadowed = true, Boxes boxes = Boxes::Too);
+    // The opaque batches Drawn lets through, with mesh program `variant`.
+    void DrawPart(const RenderFrame& f, Pass pass, bool shadowed, Boxes boxes, int variant);
     void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
 
     void ShadowPass(const RenderFrame& f);
@@ -174,10 +180,12 @@ void GlRenderer::Impl::Forget() {
 bool GlRenderer::Impl::Init(std::string& error) {
     es = !epoxy_is_desktop_gl();
     for (int v = 0; v < kMeshVariants; ++v) {
+        if ((v & kSunSide) != 0 && (v & kPointLights) != 0) continue;
         std::string defines;
         if ((v & kTextured) != 0) defines += "#define FC_TEXTURED 1\n";
         if ((v & kPointLights) != 0) defines += "#define FC_POINT_LIGHTS 1\n";
         if ((v & kShadows) != 0) defines += "#define FC_SHADOWS 1\n";
+        if ((v & kSunSide) != 0) defines += "#define FC_SUN_SIDE 1\n";
         if (!meshPrograms[v].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es, error,
                                    defines.c_str())) {
             return false;
@@ -338,16 +346,18 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
                           Offset(base + offsetof(MeshInstance, emissive)));
 }
 
-bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass) {
-    bool textured = b.texture != nullptr;
-    return !((pass == Pass::Plain && textured) || (pass == Pass::Textured && !textured));
+bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass, bool shadowed, Boxes boxes) {
+    if (pass == Pass::Shadow) return true;
+    const bool box = b.shape == PrimitiveShape::Cube;
+    return (b.texture != nullptr) == (pass == Pass::Textured) && b.shadowed == shadowed &&
+           !(boxes == Boxes::Not && box) && !(boxes == Boxes::Only && !box);
 }
 
 void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
-                                   bool shadowed) {
+                                   bool shadowed, Boxes boxes) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (const MeshBatch& b : batches) {
-        if (!Drawn(b, pass) || (pass != Pass::Shadow && b.shadowed != shadowed)) continue;
+        if (!Drawn(b, pass, shadowed, boxes)) continue;
         const GpuMesh& m =
             pass == Pass::Shadow
                 ? casterMeshes[static_cast<size_t>(b.shape)]
@@ -387,20 +397,33 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
 void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
     // Plain surfaces and pictured ones, and batches that can be in shadow and
     // those that cannot, use separate programs, so each pixel samples only
-    // the textures it needs. Shadowed batches first, in the builder's order.
+    // the textures it needs. Boxes that can be in shadow go in two parts: the
+    // faces turned to the sun with the shadow lookup, those turned from it
+    // without (the sun adds nothing there); with lamps they go whole, the
+    // lamps lighting every face. Shadowed batches first, in the builder's order.
     const int points = f.pointLights.empty() ? 0 : kPointLights;
     for (int textured : {0, kTextured}) {
+        const Pass pass = textured != 0 ? Pass::Textured : Pass::Plain;
         for (int shadows : {kShadows, 0}) {
-            const Pass pass = textured != 0 ? Pass::Textured : Pass::Plain;
             const bool shadowed = shadows != 0;
-            bool any = std::any_of(f.batches.begin(), f.batches.end(), [&](const MeshBatch& b) {
-                return Drawn(b, pass) && b.shadowed == shadowed;
-            });
-            if (!any) continue;
-            SetMeshUniforms(meshPrograms[textured | points | shadows], f);
-            DrawBatches(f.batches, 0, pass, shadowed);
+            const bool split = shadowed && points == 0;
+            DrawPart(f, pass, shadowed, split ? Boxes::Not : Boxes::Too,
+                     textured | points | shadows);
+            if (!split) continue;
+            DrawPart(f, pass, true, Boxes::Only, textured | kShadows | kSunSide);
+            DrawPart(f, pass, true, Boxes::Only, textured | kSunSide);
         }
     }
+}
+
+void GlRenderer::Impl::DrawPart(const RenderFrame& f, Pass pass, bool shadowed, Boxes boxes,
+                                int variant) {
+    if (std::none_of(f.batches.begin(), f.batches.end(),
+                     [&](const MeshBatch& b) { return Drawn(b, pass, shadowed, boxes); })) {
+        return;
+    }
+    SetMeshUniforms(meshPrograms[static_cast<size_t>(variant)], f);
+    DrawBatches(f.batches, 0, pass, shadowed, boxes);
 }
 
 void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {

@@ -5,12 +5,13 @@ namespace fc::glsl {
 // Instanced meshes: the model matrix, colour and glow come per instance.
 // The sun and the ambient light are worked out per vertex, which is exact on
 // flat faces and close on the round shapes; the shadow test, fog and point
-// lights (which vary across a face) are per pixel. Point lights cost only in
-// the FC_POINT_LIGHTS variant, used in frames that have some, and the shadow
-// lookup only in the FC_SHADOWS variant, used for batches that can be in
-// shadow: the lookup is the dearest thing a pixel does on a software rasteriser. The software
-// rasteriser of our test and CI machines pays for every per-pixel
-// instruction and every interpolated value.
+// lights (which vary across a face) are per pixel. The software rasteriser
+// of our test and CI machines pays for every per-pixel instruction and every
+// interpolated value, and the shadow lookup is the dearest thing a pixel
+// does, so each costs only in its variant: FC_POINT_LIGHTS for frames with
+// lamps, FC_SHADOWS for batches that can be in shadow, and FC_SUN_SIDE for
+// boxes drawn in two parts, the faces turned to the sun with the lookup and
+// those turned from it without.
 const char* MeshVertex() {
     return R"(
 layout(location = 0) in vec3 aPosition;
@@ -54,6 +55,21 @@ void main() {
                           1.0 / max(dot(m[2], m[2]), 1e-8));
     vec3 n = normalize(m * (aNormal * invScale2));
     float nDotL = max(dot(n, -uSunDir), 0.0);
+#ifdef FC_SUN_SIDE
+    // A box's face has its own corners, all with the face's normal, so the
+    // face goes whole into one part (with FC_SHADOWS the faces the sun
+    // reaches; without, the others, where the sun adds nothing) and leaves
+    // the other part as a point past the far plane.
+#ifdef FC_SHADOWS
+    bool dropped = nDotL <= 0.0;
+#else
+    bool dropped = nDotL > 0.0;
+#endif
+    if (dropped) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+        return;
+    }
+#endif
     vUnshadowed = aColor.rgb * uAmbient * (0.75 + 0.25 * n.y) + aEmissive.rgb;
     vSun = aColor.rgb * uSunColor * nDotL;
 #ifdef FC_SHADOWS

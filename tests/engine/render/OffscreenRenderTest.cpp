@@ -201,9 +201,12 @@ TEST_P(OffscreenRenderTest, ShadowsEndAtTheShadowBoxEdge) {
     EXPECT_NEAR(beyond.b, open.b, 3);
 }
 
-// Twin boxes facing a low sun behind the camera, one inside the small shadow box's column and
-// one far outside it: the far one is drawn without the shadow lookup, and
-// its sunlit face must come out the colour of its twin's.
+// Twin boxes under a low sun behind the camera, one inside the small
+// shadow box's column (drawn in two parts: faces turned to the sun with the
+// shadow lookup, faces turned from it without) and one far outside it
+// (drawn whole without the lookup): the sunlit front faces must come out
+// alike, and so must the side faces the sun does not reach, and the side
+// must be darker than the front.
 TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
     DirectionalLight* sun = rig_.world().FindFirst<DirectionalLight>();
     ASSERT_NE(sun, nullptr);
@@ -230,6 +233,13 @@ TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
     EXPECT_NEAR(farFace.r, nearFace.r, 2);
     EXPECT_NEAR(farFace.g, nearFace.g, 2);
     EXPECT_NEAR(farFace.b, nearFace.b, 2);
+    // The camera sees the near box's left side and the far box's right side.
+    Rgb nearSide = rig_.PixelAt(picture, rig_.ScreenOf(nearAt - Vec3(0.5f, 0, 0)));
+    Rgb farSide = rig_.PixelAt(picture, rig_.ScreenOf(farAt + Vec3(1.0f, 0, 0)));
+    EXPECT_LT(nearSide.r + 40, nearFace.r) << "the side is lit or missing";
+    EXPECT_NEAR(farSide.r, nearSide.r, 2);
+    EXPECT_NEAR(farSide.g, nearSide.g, 2);
+    EXPECT_NEAR(farSide.b, nearSide.b, 2);
 }
 
 TEST_P(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
