@@ -43,6 +43,9 @@ struct Vertex2D {
     Vec4 color;     // multiplied with the image texel (linear 0..1)
 };
 
+// A batch whose vertices all read one uv is taken for plain colour and
+// read unfiltered: that uv must lie within a patch of at least 2 x 2 equal
+// texels (as the font atlas's opaque strip).
 struct DrawBatch2D {
     const Image* image = nullptr;  // nullptr: plain colour
     uint32_t firstIndex = 0;

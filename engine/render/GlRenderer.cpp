@@ -79,6 +79,21 @@ bool WholePictureQuad(const DrawList2D& list, const DrawBatch2D& b,
     return seen == 0xF;
 }
 
+// A batch whose every vertex reads the same point of its picture: plain
+// colour from a uniform patch (the interface's plain shapes read the font
+// atlas's opaque strip). Nearest and filtered reads give the same texel.
+bool OneTexel(const DrawList2D& list, const DrawBatch2D& b) {
+    if (b.indexCount == 0 || b.firstIndex + b.indexCount > list.indices.size()) return false;
+    const uint32_t first = list.indices[b.firstIndex];
+    if (first >= list.vertices.size()) return false;
+    const Vec2 uv = list.vertices[first].uv;
+    for (uint32_t k = b.firstIndex + 1; k < b.firstIndex + b.indexCount; ++k) {
+        uint32_t v = list.indices[k];
+        if (v >= list.vertices.size() || list.vertices[v].uv != uv) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -103,8 +118,8 @@ struct GlRenderer::Impl {
     GLuint shadowFbo = 0, shadowTexture = 0, unshadowedTexture = 0;
     GLuint overlaySampler = 0, exactSampler = 0;
     // The interface list as drawn: its vertices, with whole-picture quads
-    // moved to whole pixels, and per batch the shrunk texture it draws with
-    // one texel to a pixel (0: the picture's own, filtered).
+    // moved to whole pixels, and per batch the texture it reads nearest
+    // (0: the picture's own, filtered).
     std::vector<Vertex2D> overlayVertices;
     std::vector<GLuint> exactTextures;
     int shadowSize = 0;
@@ -516,12 +531,13 @@ void GlRenderer::Impl::EffectPass(const RenderFrame& f) {
     glDisable(GL_BLEND);
 }
 
-// Fills overlayVertices and exactTextures: a batch that is one window-aligned
-// quad showing its whole picture upright, at no more than the picture's size
-// in framebuffer pixels, is moved to the nearest whole pixels and drawn from
-// a copy shrunk to exactly that many texels, sampled nearest. Nearest costs
-// the software rasteriser half of a filtered read on every HUD pixel, and
-// the picture comes out sharper; anything else keeps its filtered draw.
+// Fills overlayVertices and exactTextures. Nearest reads cost the software
+// rasteriser half of a filtered read on every HUD pixel, so batches are
+// read nearest wherever that gives the filtered picture or a sharper one:
+// plain colour, and a batch that is one window-aligned quad showing its
+// whole picture upright at no more than the picture's size in framebuffer
+// pixels, which is moved to the nearest whole pixels and drawn from a copy
+// shrunk to exactly that many texels. Anything else keeps its filtered draw.
 void GlRenderer::Impl::PlacePicturesExactly(const RenderFrame& f, const DrawList2D& list) {
     overlayVertices.assign(list.vertices.begin(), list.vertices.end());
     exactTextures.assign(list.batches.size(), 0);
@@ -529,9 +545,13 @@ void GlRenderer::Impl::PlacePicturesExactly(const RenderFrame& f, const DrawList
     const float sy = static_cast<float>(f.height) / std::max(f.windowSize.y, 1.0f);
     for (size_t i = 0; i < list.batches.size(); ++i) {
         const DrawBatch2D& b = list.batches[i];
+        if (b.image == nullptr || OneTexel(list, b)) {  // plain colour
+            exactTextures[i] = textures.Get(b.image);
+            continue;
+        }
         std::array<uint32_t, 4> corners{};
         Vec2 lo(0.0f), hi(0.0f);
-        if (b.image == nullptr || !WholePictureQuad(list, b, corners, lo, hi)) continue;
+        if (!WholePictureQuad(list, b, corners, lo, hi)) continue;
         const float x0 = std::round(lo.x * sx), x1 = std::round(hi.x * sx);
         const float y0 = std::round(lo.y * sy), y1 = std::round(hi.y * sy);
         GLuint t =

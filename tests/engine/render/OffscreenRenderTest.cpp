@@ -328,7 +328,8 @@ std::shared_ptr<Image> Checkers(int size, int cell, Rgb a, Rgb b) {
 // A whole picture drawn smaller than itself at a fractional place is moved
 // to whole pixels and drawn one texel to a pixel from a copy shrunk to that
 // size; the same picture drawn larger than itself, or only part of it, is
-// drawn filtered as before and still shows.
+// drawn filtered as before and still shows; a quad reading one point of it
+// is that texel's colour throughout.
 TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
     auto picture = Checkers(64, 8, {230, 200, 40}, {40, 60, 200});
     const Vec2 scale = Vec2(640, 360) / rig_.window().Size();
@@ -353,6 +354,10 @@ TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
         quad({100.3f, 50.6f}, {132.7f, 82.4f}, {1, 1});  // whole: pixels [100, 133) x [51, 82)
         quad({200, 50}, {328, 178}, {1, 1});             // larger than the picture
         quad({400, 50}, {464, 114}, {0.5f, 1});          // its left half
+        // Plain colour: every corner reads the middle of the first cell.
+        quad({500, 50}, {540.5f, 90.5f}, {1, 1});
+        for (size_t v = overlay.vertices.size() - 4; v < overlay.vertices.size(); ++v)
+            overlay.vertices[v].uv = Vec2(4.0f / 64.0f);
         shot = rig_.Draw();
     }
     std::vector<uint8_t> expected;
@@ -371,6 +376,11 @@ TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
     Rgb inside = rig_.PixelAt(shot, {100.5f, 60.5f});
     EXPECT_FALSE(outside.r == inside.r && outside.g == inside.g && outside.b == inside.b)
         << "the picture spread past its whole pixels";
+    for (Vec2 at : {Vec2(500.5f, 50.5f), Vec2(520, 70), Vec2(539.5f, 89.5f)}) {
+        Rgb c = rig_.PixelAt(shot, at);
+        EXPECT_TRUE(c.r == 230 && c.g == 200 && c.b == 40)
+            << "plain quad at " << at.x << ", " << at.y << ": " << c.r << " " << c.g << " " << c.b;
+    }
     for (float left : {200.0f, 400.0f}) {
         SCOPED_TRACE(left);
         bool yellow = false, blue = false;
