@@ -554,8 +554,12 @@ void GlRenderer::Impl::PlacePicturesExactly(const RenderFrame& f, const DrawList
         if (!WholePictureQuad(list, b, corners, lo, hi)) continue;
         const float x0 = std::round(lo.x * sx), x1 = std::round(hi.x * sx);
         const float y0 = std::round(lo.y * sy), y1 = std::round(hi.y * sy);
-        GLuint t =
-            textures.GetShrunk(b.image, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+        // Checked as floats: a size past int's range must not reach the cast.
+        const float w = x1 - x0, h = y1 - y0;
+        if (!(w >= 1.0f && h >= 1.0f && w <= static_cast<float>(b.image->width) &&
+              h <= static_cast<float>(b.image->height)))
+            continue;
+        GLuint t = textures.GetShrunk(b.image, static_cast<int>(w), static_cast<int>(h));
         if (t == 0) continue;
         for (uint32_t c : corners) {
             Vertex2D& v = overlayVertices[c];

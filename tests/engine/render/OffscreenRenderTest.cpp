@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -354,6 +355,8 @@ TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
         quad({100.3f, 50.6f}, {132.7f, 82.4f}, {1, 1});  // whole: pixels [100, 133) x [51, 82)
         quad({200, 50}, {328, 178}, {1, 1});             // larger than the picture
         quad({400, 50}, {464, 114}, {0.5f, 1});          // its left half
+        quad({1e30f, 1e30f}, {3e30f, 3e30f}, {1, 1});    // far off and vast: left to the filter
+        quad({std::nanf(""), 0}, {10, 10}, {1, 1});      // no place at all
         // Plain colour: every corner reads the middle of the first cell.
         quad({500, 50}, {540.5f, 90.5f}, {1, 1});
         for (size_t v = overlay.vertices.size() - 4; v < overlay.vertices.size(); ++v)
