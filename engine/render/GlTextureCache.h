@@ -30,8 +30,8 @@ class GlTextureCache {
     // nearest sampling; remade when the image's version or size changes.
     // Made only for a size asked for in two frames running, so a picture
     // whose size is animated is never resampled frame after frame. 0 when
-    // there is no such copy (yet), the image gives no pixels or the size is
-    // not within 1..its own.
+    // there is no such copy (yet), the image gives no pixels, is larger than
+    // PictureResampler takes, or the size is not within 1..its own.
     unsigned int GetShrunk(const Image* image, int width, int height);
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();

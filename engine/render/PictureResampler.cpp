@@ -33,7 +33,8 @@ std::vector<std::vector<Tap>> Taps(int from, int to) {
 
 bool PictureResampler::Shrink(const uint8_t* src, int sw, int sh, int dw, int dh,
                               std::vector<uint8_t>& out) {
-    constexpr int kMaxSide = 4096;
+    // Keeps the working rows (dw * sh texels of four floats) to 16 MB.
+    constexpr int kMaxSide = 1024;
     if (src == nullptr || sw > kMaxSide || sh > kMaxSide || dw < 1 || dh < 1 || dw > sw || dh > sh)
         return false;
     const size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;

@@ -14,7 +14,7 @@ class PictureResampler {
   public:
     // `src`: sw * sh * 4 bytes, rows top to bottom. Fills `out` with dw * dh * 4
     // bytes; the same size gives the same bytes. False (out untouched) unless
-    // 1 <= dw <= sw and 1 <= dh <= sh. [Limit: sw, sh <= 4096]
+    // 1 <= dw <= sw and 1 <= dh <= sh. [Limit: sw, sh <= 1024]
     static bool Shrink(const uint8_t* src, int sw, int sh, int dw, int dh,
                        std::vector<uint8_t>& out);
 };

@@ -83,6 +83,9 @@ TEST(PictureResamplerTest, RefusesSizesItCannotShrinkTo) {
     }
     Rgba out;
     EXPECT_FALSE(PictureResampler::Shrink(nullptr, 4, 4, 2, 2, out));
+    Rgba wide(1025 * 1 * 4, 255);
+    EXPECT_FALSE(PictureResampler::Shrink(wide.data(), 1025, 1, 512, 1, out)) << "past the limit";
+    EXPECT_TRUE(PictureResampler::Shrink(wide.data(), 1024, 1, 512, 1, out));
 }
 
 }  // namespace
