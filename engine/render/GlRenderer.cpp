@@ -115,7 +115,7 @@ struct GlRenderer::Impl {
     size_t effectCapacity = 0;
     GLuint overlayVao = 0, overlayBuffer = 0, overlayIndices = 0;
     size_t overlayCapacity = 0, overlayIndexCapacity = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0, unshadowedTexture = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint overlaySampler = 0, exactSampler = 0;
     // The interface list as drawn: its vertices, with whole-picture quads
     // moved to whole pixels, and per batch the texture it reads nearest
@@ -174,8 +174,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(4, buffers);
     const GLuint arrays[] = {emptyVao, effectVao, overlayVao};
     glDeleteVertexArrays(3, arrays);
-    const GLuint depthTextures[] = {shadowTexture, unshadowedTexture};
-    glDeleteTextures(2, depthTextures);
+    glDeleteTextures(1, &shadowTexture);
     const GLuint samplers[] = {overlaySampler, exactSampler};
     glDeleteSamplers(2, samplers);
     glDeleteFramebuffers(1, &shadowFbo);
@@ -261,10 +260,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     textures.Init();
     glGenFramebuffers(1, &shadowFbo);
-    // Frames without shadows read this one far texel: everything is lit.
-    unshadowedTexture = MakeDepthTexture(1);
-    const GLuint farDepth = 0xFFFFFFFFu;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
     // The interface draws its pictures near their own size: one bilinear
     // read per pixel, without the per-pixel choice of a mip level that a
     // software rasteriser pays heavily for across the HUD.
@@ -456,7 +451,9 @@ void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f)
     glUniform1i(p.Location("uTexture"), 0);
     glUniform1i(p.Location("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture : unshadowedTexture);
+    // Only the FC_SHADOWS variants read it, for batches of frames with shadows,
+    // after the shadow pass has made it.
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture : 0);
 
     std::array<Vec4, kMaxPointLights> posRange{};
     std::array<Vec3, kMaxPointLights> colors{};
