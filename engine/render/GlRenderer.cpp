@@ -149,6 +149,7 @@ struct GlRenderer::Impl {
     void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
 
     void ShadowPass(const RenderFrame& f);
+    void ReadShadowMapFirst(const RenderFrame& f);
     void OpaquePass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
     void EffectPass(const RenderFrame& f);
@@ -402,6 +403,22 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
     DrawBatches(f.shadowBatches, f.instances.size(), Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// A software rasteriser waits at the first draw that reads a map it has just
+// drawn until the map is finished, and it then also runs whatever of the view
+// is queued by that point. After the view's clear, that split the view in two
+// passes over the screen (the clear alone, then the rest) and left the
+// rasteriser idle while the opaque batches were queued: about a tenth of a
+// frame on our weak-phone benchmark. So an empty draw reads the map first,
+// before the clear, and the wait finds nothing of the view queued. No
+// attribute is enabled, so every column of the model matrix reads (0, 0, 0, 1)
+// and the three corners fall on one point: no pixel is drawn. Other drivers
+// order the read after the shadow pass anyway and pay for one empty draw.
+void GlRenderer::Impl::ReadShadowMapFirst(const RenderFrame& f) {
+    SetMeshUniforms(meshPrograms[kShadows], f);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
@@ -675,10 +692,12 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // the left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    if (f.hasCamera && f.shadows) r.ShadowPass(f);
+    const bool shadows = f.hasCamera && f.shadows;
+    if (shadows) r.ShadowPass(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
+    if (shadows) r.ReadShadowMapFirst(f);
     // With a sky the clear is its colour under the horizon (see skyFirstRow).
     Vec3 clear = !f.hasCamera ? Vec3(0.0f) : (f.skyGradient ? f.skyGround : f.clearColor);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
