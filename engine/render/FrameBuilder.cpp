@@ -278,9 +278,15 @@ void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
                 : 0;
         const Image* texture = m->material.texture.get();
         const bool shadowed = out.shadows && shadowColumn.IntersectsBox(lo, hi);
+        // Drawn near first by the far side of the bounds' sphere, not by the
+        // centre: the level's ground, centred some way off, hides nothing
+        // standing on it, and drawn before the boxes beyond its centre it was
+        // overdrawn wherever they stood (a third of a mission frame's opaque
+        // pixels were drawn twice).
+        const float farSide = distance + 0.5f * glm::length(hi - lo);
         sortItems_.push_back({BatchKey(m->shape, lod, texture, shadowed),
                               static_cast<uint32_t>(scratch_.size()), texture,
-                              static_cast<uint8_t>(lod), shadowed, distance});
+                              static_cast<uint8_t>(lod), shadowed, farSide});
         scratch_.push_back({model, m->material.color, Vec4(m->material.emissive, 0.0f)});
     }
     EmitBatches(scratch_, out.instances, out.batches);

@@ -27,8 +27,10 @@ class FrameBuilder {
         uint32_t index;
         const Image* texture;
         uint8_t lod;
-        bool shadowed;   // see MeshBatch
-        float distance;  // from the camera, metres: near first within a batch
+        bool shadowed;  // see MeshBatch
+        // Metres from the camera to the far side of the bounds' sphere: near
+        // first within a batch, and a floor after what stands on it.
+        float distance;
     };
     struct EffectQuad {
         const Image* texture;

@@ -131,6 +131,20 @@ TEST_F(FrameBuilderTest, NearerInstancesComeFirstWithinABatch) {
     EXPECT_FLOAT_EQ(f.instances[2].model[3][2], 30.0f);
 }
 
+TEST_F(FrameBuilderTest, AFloorUnderTheCameraComesAfterWhatStandsOnIt) {
+    // The floor's centre is nearer than the far crate, but the floor hides
+    // nothing standing on it and is hidden wherever the crates are.
+    Mesh(PrimitiveShape::Cube, {0, 0, 40});
+    GameObject& floor = Mesh(PrimitiveShape::Cube, {0, -2, 20}).GetObject();
+    floor.transform.SetLocalScale({60.0f, 1.0f, 120.0f});
+    Mesh(PrimitiveShape::Cube, {0, 0, 8});
+    const RenderFrame& f = Draw();
+    ASSERT_EQ(f.instances.size(), 3u);
+    EXPECT_FLOAT_EQ(f.instances[0].model[3][2], 8.0f);
+    EXPECT_FLOAT_EQ(f.instances[1].model[3][2], 40.0f);
+    EXPECT_FLOAT_EQ(f.instances[2].model[3][1], -2.0f) << "the floor goes last";
+}
+
 TEST_F(FrameBuilderTest, BoxBarelyInsideTheViewEdgeIsKept) {
     // A cube whose centre is just outside the left edge but whose side pokes in.
     float halfWidthAt10 = std::tan(glm::radians(30.0f)) * 10.0f * (1280.0f / 720.0f);
