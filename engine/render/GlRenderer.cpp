@@ -573,12 +573,20 @@ void GlRenderer::Impl::PlacePicturesExactly(const RenderFrame& f, const DrawList
         if (!(w >= 1.0f && h >= 1.0f && w <= static_cast<float>(b.image->width) &&
               h <= static_cast<float>(b.image->height)))
             continue;
-        GLuint t = textures.GetShrunk(b.image, static_cast<int>(w), static_cast<int>(h));
+        TexelBox box;
+        GLuint t = textures.GetShrunk(b.image, static_cast<int>(w), static_cast<int>(h), &box);
         if (t == 0) continue;
+        // Cut down to the copy's covered texels: a transparent texel leaves
+        // the pixel under it as it was, and the icons are mostly margin
+        // (about a fifth of the HUD's blended pixels).
+        if (box.x1 <= box.x0) box = {0, 0, 1, 1};  // nothing shows: one pixel drawn for it
+        const Vec2 uvLo(box.x0 / w, box.y0 / h), uvHi(box.x1 / w, box.y1 / h);
         for (uint32_t c : corners) {
             Vertex2D& v = overlayVertices[c];
-            v.position = {(v.position.x == hi.x ? x1 : x0) / sx,
-                          (v.position.y == hi.y ? y1 : y0) / sy};
+            const bool right = v.position.x == hi.x, bottom = v.position.y == hi.y;
+            v.position = {(x0 + static_cast<float>(right ? box.x1 : box.x0)) / sx,
+                          (y0 + static_cast<float>(bottom ? box.y1 : box.y0)) / sy};
+            v.uv = {right ? uvHi.x : uvLo.x, bottom ? uvHi.y : uvLo.y};
         }
         exactTextures[i] = t;
     }

@@ -56,6 +56,20 @@ void UploadLowerLevels(const uint8_t* pixels, int width, int height) {
     }
 }
 
+// The box of the texels with any alpha in an RGBA8 picture of w x h.
+TexelBox CoveredBox(const std::vector<uint8_t>& rgba, int w, int h) {
+    TexelBox box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
+        for (int x = 0; x < w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                   std::max(box.y1, y + 1)};
+        }
+    }
+    return box.x1 > box.x0 ? box : TexelBox{};
+}
+
 }  // namespace
 
 GlTextureCache::~GlTextureCache() {
@@ -119,7 +133,8 @@ bool GlTextureCache::AskedTwice(const ShrunkKey& key, uint32_t version) {
     return false;
 }
 
-unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height) {
+unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height,
+                                       TexelBox* opaque) {
     if (image == nullptr || width < 1 || height < 1 || width > image->width ||
         height > image->height)
         return 0;
@@ -153,8 +168,10 @@ unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height
         e.version = image->version;
         e.width = image->width;
         e.height = image->height;
+        e.opaque = CoveredBox(small, width, height);
     }
     found->second.lastUsed = frame_;
+    if (opaque != nullptr) *opaque = found->second.opaque;
     return found->second.texture;
 }
 

@@ -13,6 +13,12 @@
 
 namespace fc {
 
+// A rectangle of texels, [x0, x1) x [y0, y1); empty when x1 <= x0 or y1 <= y0.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const TexelBox&) const = default;
+};
+
 class GlTextureCache {
   public:
     GlTextureCache() = default;
@@ -32,7 +38,10 @@ class GlTextureCache {
     // whose size is animated is never resampled frame after frame. 0 when
     // there is no such copy (yet), the image gives no pixels, is larger than
     // PictureResampler takes, or the size is not within 1..its own.
-    unsigned int GetShrunk(const Image* image, int width, int height);
+    // `opaque`, when given and a copy is returned, receives the smallest
+    // box of the copy's texels outside which every texel is fully
+    // transparent (empty when all are).
+    unsigned int GetShrunk(const Image* image, int width, int height, TexelBox* opaque = nullptr);
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();
     // Drops every texture without deleting it: its context is gone. The
@@ -49,6 +58,7 @@ class GlTextureCache {
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        TexelBox opaque;  // of a shrunk copy: see GetShrunk
     };
     // `pixels`: image.width * image.height * 4 bytes.
     static void Upload(const Image& image, const uint8_t* pixels, Entry& e);

@@ -81,5 +81,42 @@ TEST_F(GlTextureCacheTest, NoCopyLargerThanThePictureOrOfNothing) {
     }
 }
 
+TEST_F(GlTextureCacheTest, CopyTellsTheBoxOfItsCoveredTexels) {
+    // Alpha per texel of the 16 x 16 picture; the copy is 8 x 8.
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;  // the texels with alpha, the rest transparent
+        uint8_t alpha;
+        TexelBox expected;
+    };
+    const Case cases[] = {
+        {"covered all over", 0, 0, 16, 16, 200, {0, 0, 8, 8}},
+        {"a margin around", 4, 2, 12, 6, 255, {2, 1, 6, 3}},
+        {"odd edges round outwards", 3, 5, 9, 10, 255, {1, 2, 5, 5}},
+        {"one corner texel", 15, 15, 16, 16, 255, {7, 7, 8, 8}},
+        {"nothing covered", 0, 0, 0, 0, 255, {}},
+    };
+    Image picture;  // one picture changed case by case, as a game changes one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++picture.version;
+        picture.width = picture.height = 16;
+        picture.rgba.assign(16 * 16 * 4, 0);
+        for (int y = c.y0; y < c.y1; ++y) {
+            for (int x = c.x0; x < c.x1; ++x) {
+                uint8_t* texel = &picture.rgba[static_cast<size_t>(y * 16 + x) * 4];
+                texel[0] = texel[1] = texel[2] = 90;
+                texel[3] = c.alpha;
+            }
+        }
+        cache_->GetShrunk(&picture, 8, 8);
+        cache_->EndFrame();
+        TexelBox box{-1, -1, -1, -1};
+        ASSERT_NE(cache_->GetShrunk(&picture, 8, 8, &box), 0u);
+        EXPECT_EQ(box, c.expected) << box.x0 << " " << box.y0 << " " << box.x1 << " " << box.y1;
+        cache_->EndFrame();
+    }
+}
+
 }  // namespace
 }  // namespace fc

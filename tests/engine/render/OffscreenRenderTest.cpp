@@ -397,6 +397,56 @@ TEST_P(OffscreenRenderTest, WholePictureDrawnSmallerGoesOneTexelToAPixel) {
     EXPECT_EQ(test::TakeGlErrors(), "");
 }
 
+// An icon is mostly transparent margin: drawn one texel to a pixel, only its
+// covered texels are drawn, and the picture must come out as the whole
+// copy blended over the scene, to the last pixel of its edges.
+TEST_P(OffscreenRenderTest, MostlyTransparentPictureComesOutWholeToItsEdges) {
+    auto picture = Checkers(64, 8, {230, 200, 40}, {40, 60, 200});
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool block = x >= 17 && x < 45 && y >= 10 && y < 50;
+            const bool speck = x == 3 && y == 61;  // a lone half-covered texel
+            picture->rgba[static_cast<size_t>(y * 64 + x) * 4 + 3] = block ? 255 : speck ? 128 : 0;
+        }
+    }
+    const Vec2 lo(300, 40), hi(332, 72);  // whole pixels, half the picture's size
+    const Image scene = rig_.Draw();
+    Image shot;
+    for (int frame = 0; frame < 2; ++frame) {  // the copy is made for a size held two frames
+        DrawList2D& overlay = rig_.render().Overlay();
+        const Vec4 white(1.0f);
+        overlay.vertices = {{lo, {0, 0}, white},
+                            {{hi.x, lo.y}, {1, 0}, white},
+                            {hi, {1, 1}, white},
+                            {{lo.x, hi.y}, {0, 1}, white}};
+        overlay.indices = {0, 1, 2, 0, 2, 3};
+        overlay.batches = {{picture.get(), 0, 6}};
+        shot = rig_.Draw();
+    }
+    std::vector<uint8_t> copy;
+    ASSERT_TRUE(PictureResampler::Shrink(picture->rgba.data(), 64, 64, 32, 32, copy));
+    int worst = 0, covered = 0;
+    for (int y = 36; y < 76; ++y) {
+        for (int x = 296; x < 336; ++x) {
+            const Vec2 at(x + 0.5f, y + 0.5f);
+            const Rgb under = rig_.PixelAt(scene, at), got = rig_.PixelAt(shot, at);
+            int want[3] = {under.r, under.g, under.b};
+            if (x >= 300 && x < 332 && y >= 40 && y < 72) {
+                const uint8_t* t = &copy[static_cast<size_t>((y - 40) * 32 + (x - 300)) * 4];
+                covered += t[3] > 0 ? 1 : 0;
+                const float a = t[3] / 255.0f;
+                for (int c = 0; c < 3; ++c)
+                    want[c] = static_cast<int>(std::lround(t[c] * a + want[c] * (1.0f - a)));
+            }
+            worst = std::max({worst, std::abs(got.r - want[0]), std::abs(got.g - want[1]),
+                              std::abs(got.b - want[2])});
+        }
+    }
+    EXPECT_GT(covered, 14 * 20) << "the case needs its block and speck";
+    EXPECT_LE(worst, 2) << "pixels of the picture lost, moved or spread";
+    EXPECT_EQ(test::TakeGlErrors(), "");
+}
+
 // Everything else the renderer draws, added to the rig's scene: a pictured
 // crate, a lamp, fog, a soft glow and a pictured smoke puff, and a pictured
 // 2D panel on top. `picture` is shared by the crate, the puff and the panel.
