@@ -134,7 +134,7 @@ bool GlTextureCache::AskedTwice(const ShrunkKey& key, uint32_t version) {
 }
 
 unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height,
-                                       TexelBox* opaque) {
+                                       TexelBox* covered) {
     if (image == nullptr || width < 1 || height < 1 || width > image->width ||
         height > image->height)
         return 0;
@@ -168,10 +168,10 @@ unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height
         e.version = image->version;
         e.width = image->width;
         e.height = image->height;
-        e.opaque = CoveredBox(small, width, height);
+        e.covered = CoveredBox(small, width, height);
     }
     found->second.lastUsed = frame_;
-    if (opaque != nullptr) *opaque = found->second.opaque;
+    if (covered != nullptr) *covered = found->second.covered;
     return found->second.texture;
 }
 

@@ -38,10 +38,10 @@ class GlTextureCache {
     // whose size is animated is never resampled frame after frame. 0 when
     // there is no such copy (yet), the image gives no pixels, is larger than
     // PictureResampler takes, or the size is not within 1..its own.
-    // `opaque`, when given and a copy is returned, receives the smallest
+    // `covered`, when given and a copy is returned, receives the smallest
     // box of the copy's texels outside which every texel is fully
     // transparent (empty when all are).
-    unsigned int GetShrunk(const Image* image, int width, int height, TexelBox* opaque = nullptr);
+    unsigned int GetShrunk(const Image* image, int width, int height, TexelBox* covered = nullptr);
     // Called once per drawn frame; releases textures unused for kIdleFrames.
     void EndFrame();
     // Drops every texture without deleting it: its context is gone. The
@@ -58,7 +58,7 @@ class GlTextureCache {
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
-        TexelBox opaque;  // of a shrunk copy: see GetShrunk
+        TexelBox covered;  // of a shrunk copy: see GetShrunk
     };
     // `pixels`: image.width * image.height * 4 bytes.
     static void Upload(const Image& image, const uint8_t* pixels, Entry& e);
