@@ -108,8 +108,7 @@ void GlTextureCache::Upload(const Image& image, const uint8_t* pixels, Entry& e)
 unsigned int GlTextureCache::Get(const Image* image) {
     if (image == nullptr) return white_;
     auto found = entries_.find(image);
-    if (found == entries_.end() || found->second.version != image->version ||
-        found->second.width != image->width || found->second.height != image->height) {
+    if (found == entries_.end() || found->second.Stale(*image)) {
         // A picture that paints itself is painted into a buffer freed right
         // after the upload: its pixels live on the GPU only.
         std::vector<uint8_t> scratch;
@@ -140,9 +139,7 @@ unsigned int GlTextureCache::GetShrunk(const Image* image, int width, int height
         return 0;
     const ShrunkKey key{image, width, height};
     auto found = shrunk_.find(key);
-    if (found != shrunk_.end() &&
-        (found->second.version != image->version || found->second.width != image->width ||
-         found->second.height != image->height)) {
+    if (found != shrunk_.end() && found->second.Stale(*image)) {
         glDeleteTextures(1, &found->second.texture);
         shrunk_.erase(found);
         found = shrunk_.end();

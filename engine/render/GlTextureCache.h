@@ -59,6 +59,10 @@ class GlTextureCache {
         int height = 0;
         uint64_t lastUsed = 0;
         TexelBox covered;  // of a shrunk copy: see GetShrunk
+        // Made from another version or size of `image` than it has now.
+        bool Stale(const Image& image) const {
+            return version != image.version || width != image.width || height != image.height;
+        }
     };
     // `pixels`: image.width * image.height * 4 bytes.
     static void Upload(const Image& image, const uint8_t* pixels, Entry& e);
