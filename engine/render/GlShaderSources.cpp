@@ -31,8 +31,16 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uShadowBias;
-out vec3 vUnshadowed;  // ambient and glow
-out vec3 vSun;         // sunlight, before the shadow test
+// A box's face has one normal at all its corners, so in the FC_SUN_SIDE
+// variants (boxes alone) its light is the same at every corner and needs no
+// interpolation, which the software rasteriser pays for per pixel.
+#ifdef FC_SUN_SIDE
+#define FC_FACE flat
+#else
+#define FC_FACE
+#endif
+FC_FACE out vec3 vUnshadowed;  // ambient and glow
+FC_FACE out vec3 vSun;         // sunlight, before the shadow test
 #ifdef FC_SHADOWS
 out vec3 vShadowPos;   // 0..1 in the shadow map, depth with its bias taken off
 #endif
@@ -93,8 +101,13 @@ void main() {
 
 const char* MeshFragment() {
     return R"(
-in vec3 vUnshadowed;
-in vec3 vSun;
+#ifdef FC_SUN_SIDE
+#define FC_FACE flat  // one light over a box's face, as in the vertex stage
+#else
+#define FC_FACE
+#endif
+FC_FACE in vec3 vUnshadowed;
+FC_FACE in vec3 vSun;
 in float vFog;
 #ifdef FC_SHADOWS
 in vec3 vShadowPos;
