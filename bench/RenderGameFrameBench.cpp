@@ -4,12 +4,14 @@
 // (glFinish) before the clock stops. The world is started as the app starts
 // a mission (the game's start, the interface and renderer systems), and the
 // scripted player plays until living soldiers and an aircraft are in view.
-// Counters: `hud_ms`, the HUD's cost (median render of the same moment with
-// its layer attached less detached, drawn in turns), and `hud_share` of the
-// frame; the scene's draw calls and visible instances; `raster_cpu_ms`, the
-// processor time per frame of the software rasteriser's threads (Linux
-// only, 0 elsewhere or on a hardware driver): steadier than the wall time
-// on a busy machine. Skipped without an OpenGL context.
+// Counters: `p50_ms`, `p99_ms` and `max_ms`, the median, 99th percentile and
+// worst of the measured frames (wall time); `hud_ms`, the HUD's cost (median
+// render of the same moment with its layer attached less detached, drawn in
+// turns), and `hud_share` of the frame; the scene's draw calls and visible
+// instances; `raster_cpu_ms`, the processor time per frame of the software
+// rasteriser's threads (Linux only, 0 elsewhere or on a hardware driver):
+// steadier than the wall time on a busy machine. Skipped without an OpenGL
+// context.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "bench/OffscreenContext.h"
 #include "content/scenes/GameStart.h"
 #include "engine/core/Log.h"
@@ -193,12 +196,18 @@ void BM_GameFrame(benchmark::State& state) {
         world.Frame(kFrame);
         render.Backend().Finish();
     }
+    fc::bench::FrameTimes times(static_cast<size_t>(state.max_iterations));
     double rasterStart = RasteriserCpuSeconds();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         world.Frame(kFrame);
         render.Backend().Finish();
         window->Present();
+        times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["p50_ms"] = times.PercentileMicros(0.5) / 1000.0;
+    state.counters["p99_ms"] = times.PercentileMicros(0.99) / 1000.0;
+    state.counters["max_ms"] = times.MaxMicros() / 1000.0;
     state.counters["raster_cpu_ms"] =
         (RasteriserCpuSeconds() - rasterStart) * 1000.0 /
         std::max<double>(static_cast<double>(state.iterations()), 1.0);
