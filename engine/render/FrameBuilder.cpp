@@ -38,6 +38,25 @@ uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture, bool shad
            (shadowed ? 0 : kUnshadowedBit) | (reinterpret_cast<uintptr_t>(texture) & kAddressBits);
 }
 
+// The part of a convex quadrilateral where line . (x, y, 1) >= 0 (one
+// clipping step of Sutherland and Hodgman). Both sides of one line are cut
+// with the same arithmetic on the same edges, so their shared corners are
+// bit for bit the same and the rasteriser leaves no seam between them.
+RenderFrame::ScreenPolygon KeepSide(const std::array<Vec2, 4>& quad, Vec3 line) {
+    RenderFrame::ScreenPolygon out;
+    auto side = [&](Vec2 p) { return line.x * p.x + line.y * p.y + line.z; };
+    for (size_t i = 0; i < quad.size(); ++i) {
+        const Vec2 p = quad[i], q = quad[(i + 1) % quad.size()];
+        const float sp = side(p), sq = side(q);
+        if (sp >= 0.0f) out.corners[static_cast<size_t>(out.count++)] = p;
+        if ((sp >= 0.0f) != (sq >= 0.0f)) {
+            out.corners[static_cast<size_t>(out.count++)] = p + (q - p) * (sp / (sp - sq));
+        }
+    }
+    if (out.count < 3) out.count = 0;
+    return out;
+}
+
 // The shadow box's side planes alone, as a view volume: its clip matrix
 // with the depth row cleared, so every depth along the light counts as
 // inside. A box outside this column reads the map's far edge at every
@@ -110,6 +129,7 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     SetSun(scene, *camera, out);
     DropUnseenSunGlow(out);
     SetSkyRows(out);
+    SplitSkyAtHorizon(out);
     CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
     CollectPointLights(scene, out);
@@ -253,6 +273,33 @@ void FrameBuilder::SetSkyRows(RenderFrame& out) {
     }
     // A few rows of margin for the curve between the sampled columns.
     out.skyFirstRow = std::max(lowest - 4, 0);
+}
+
+void FrameBuilder::SplitSkyAtHorizon(RenderFrame& out) {
+    out.skySplit = false;
+    out.skyAbove = RenderFrame::ScreenPolygon::WholeScreen();
+    out.skyBelow = {};
+    if (!out.skyGradient) return;
+    const std::array<Vec2, 4> screen{out.skyAbove.corners[0], out.skyAbove.corners[1],
+                                     out.skyAbove.corners[2], out.skyAbove.corners[3]};
+    // The sky shader's ray ends at the far-plane point (y, w rows of the
+    // inverse applied to (x, y, 1, 1)) divided by w, both affine across the
+    // screen. With w of one sign everywhere, the ray climbs where
+    // y - cameraY * w has w's sign: one side of a straight line.
+    const Mat4 inverse = glm::inverse(out.viewProjection);
+    const Vec4 rowY(inverse[0][1], inverse[1][1], inverse[2][1], inverse[3][1]);
+    const Vec4 rowW(inverse[0][3], inverse[1][3], inverse[2][3], inverse[3][3]);
+    auto at = [](Vec4 row, Vec2 p) { return row.x * p.x + row.y * p.y + row.z + row.w; };
+    const float sign = at(rowW, screen[0]) > 0.0f ? 1.0f : -1.0f;
+    for (Vec2 corner : screen) {
+        if (!(at(rowW, corner) * sign > 0.0f)) return;  // NaN fails too
+    }
+    const Vec4 climb = (rowY - out.cameraPosition.y * rowW) * sign;
+    const Vec3 line(climb.x, climb.y, climb.z + climb.w);  // climbs where line . (x, y, 1) >= 0
+    if (!std::isfinite(line.x) || !std::isfinite(line.y) || !std::isfinite(line.z)) return;
+    out.skySplit = true;
+    out.skyAbove = KeepSide(screen, line);
+    out.skyBelow = KeepSide(screen, -line);
 }
 
 void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {

@@ -48,6 +48,8 @@ class FrameBuilder {
     static void DropUnseenSunGlow(RenderFrame& out);
     // Sets skyFirstRow from the camera, the sun and its glow.
     static void SetSkyRows(RenderFrame& out);
+    // Sets skySplit, skyAbove and skyBelow from the camera.
+    static void SplitSkyAtHorizon(RenderFrame& out);
     void CollectMeshes(const RenderSystem& scene, RenderFrame& out);
     void CollectShadowCasters(const RenderSystem& scene, RenderFrame& out);
     void CollectPointLights(const RenderSystem& scene, RenderFrame& out);

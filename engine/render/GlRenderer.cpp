@@ -104,7 +104,10 @@ struct GlRenderer::Impl {
     static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kSunSide = 8,
                          kMeshVariants = 16;
     std::array<GlProgram, kMeshVariants> meshPrograms;
-    GlProgram skyPrograms[2];  // [with the sun's disc and halo]
+    // Sky programs by the part of the screen they shade, and without / with
+    // the sun's disc and halo.
+    enum SkyPart { kWholeSky, kSkyAbove, kSkyBelow, kSkyParts };
+    std::array<std::array<GlProgram, 2>, kSkyParts> skyPrograms;
     GlProgram shadowProgram, effectProgram, overlayProgram;
     std::array<std::array<GpuMesh, kMeshLodCount>, kPrimitiveShapeCount> meshes{};
     std::array<GpuMesh, kPrimitiveShapeCount> casterMeshes{};  // welded, for the shadow pass
@@ -152,6 +155,7 @@ struct GlRenderer::Impl {
     void ReadShadowMapFirst(const RenderFrame& f);
     void OpaquePass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
+    void DrawSkyPart(const RenderFrame& f, const RenderFrame::ScreenPolygon& part, SkyPart kind);
     void EffectPass(const RenderFrame& f);
     void OverlayPass(const RenderFrame& f, const DrawList2D* list);
     void PlacePicturesExactly(const RenderFrame& f, const DrawList2D& list);
@@ -185,10 +189,10 @@ GlRenderer::Impl::~Impl() {
 // rest are plain names, left behind with the dead context.
 void GlRenderer::Impl::Forget() {
     for (GlProgram& p : meshPrograms) p.Forget();
-    for (GlProgram* p :
-         {&skyPrograms[0], &skyPrograms[1], &shadowProgram, &effectProgram, &overlayProgram}) {
-        p->Forget();
+    for (auto& part : skyPrograms) {
+        for (GlProgram& p : part) p.Forget();
     }
+    for (GlProgram* p : {&shadowProgram, &effectProgram, &overlayProgram}) p->Forget();
     textures.Forget();
 }
 
@@ -206,10 +210,17 @@ bool GlRenderer::Impl::Init(std::string& error) {
             return false;
         }
     }
-    if (!skyPrograms[0].Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error) ||
-        !skyPrograms[1].Build("sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error,
-                              "#define FC_SUN 1\n")) {
-        return false;
+    const char* const skyParts[kSkyParts] = {"", "#define FC_SKY_ABOVE 1\n",
+                                             "#define FC_SKY_BELOW 1\n"};
+    for (int part = 0; part < kSkyParts; ++part) {
+        for (int sun = 0; sun < 2; ++sun) {
+            std::string defines =
+                std::string(skyParts[part]) + (sun != 0 ? "#define FC_SUN 1\n" : "");
+            if (!skyPrograms[static_cast<size_t>(part)][static_cast<size_t>(sun)].Build(
+                    "sky", glsl::SkyVertex(), glsl::SkyFragment(), es, error, defines.c_str())) {
+                return false;
+            }
+        }
     }
     if (!shadowProgram.Build("shadow", glsl::ShadowVertex(), glsl::ShadowFragment(), es, error) ||
         !effectProgram.Build("effect", glsl::EffectVertex(), glsl::EffectFragment(), es, error) ||
@@ -493,20 +504,7 @@ void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f)
 void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);  // the screen triangle's winding is not the meshes'
-    // The builder blackens a glow that shows nowhere in the picture.
-    const bool sun = f.hasSun && f.sunGlow != Vec3(0.0f);
-    const GlProgram& p = skyPrograms[sun ? 1 : 0];
-    p.Use();
-    Mat4 inverse = glm::inverse(f.viewProjection);
-    glUniformMatrix4fv(p.Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(p.Location("uSkyTop"), 1, glm::value_ptr(f.skyTop));
-    glUniform3fv(p.Location("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
-    glUniform3fv(p.Location("uSkyGround"), 1, glm::value_ptr(f.skyGround));
-    glUniform3fv(p.Location("uSunDir"), 1, glm::value_ptr(f.sunDirection));
-    Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
-    glUniform3fv(p.Location("uSunGlow"), 1, glm::value_ptr(glow));
+    glDisable(GL_CULL_FACE);  // the sky parts' winding is not the meshes'
     glBindVertexArray(emptyVao);
     // The rows under skyFirstRow already hold the ground colour from the
     // clear: skipping them spares a depth test per pixel of the floor.
@@ -515,10 +513,36 @@ void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, first, f.width, f.height - first);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls;
+    if (f.skySplit) {
+        DrawSkyPart(f, f.skyAbove, kSkyAbove);
+        DrawSkyPart(f, f.skyBelow, kSkyBelow);
+    } else {
+        DrawSkyPart(f, f.skyAbove, kWholeSky);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::Impl::DrawSkyPart(const RenderFrame& f, const RenderFrame::ScreenPolygon& part,
+                                   SkyPart kind) {
+    const int count = std::clamp(part.count, 0, static_cast<int>(part.corners.size()));
+    if (count < 3) return;
+    // The builder blackens a glow that shows nowhere in the picture.
+    const bool sun = f.hasSun && f.sunGlow != Vec3(0.0f);
+    const GlProgram& p = skyPrograms[kind][sun ? 1 : 0];
+    p.Use();
+    Mat4 inverse = glm::inverse(f.viewProjection);
+    glUniformMatrix4fv(p.Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
+    glUniform2fv(p.Location("uCorners[0]"), count, glm::value_ptr(part.corners[0]));
+    glUniform3fv(p.Location("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(p.Location("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+    glUniform3fv(p.Location("uSkyGround"), 1, glm::value_ptr(f.skyGround));
+    glUniform3fv(p.Location("uSunDir"), 1, glm::value_ptr(f.sunDirection));
+    Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
+    glUniform3fv(p.Location("uSunGlow"), 1, glm::value_ptr(glow));
+    glDrawArrays(GL_TRIANGLE_FAN, 0, count);
+    ++drawCalls;
 }
 
 void GlRenderer::Impl::EffectPass(const RenderFrame& f) {

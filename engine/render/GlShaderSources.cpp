@@ -186,16 +186,21 @@ void main() {}
 )";
 }
 
-// One triangle over the whole screen at the far plane; the colour follows
-// the elevation of the view ray through each pixel. The sun's disc and halo
-// are drawn only in the FC_SUN variant, for frames where they show.
+// A convex part of the screen at the far plane, its corners drawn as a fan;
+// the colour follows the elevation of the view ray through each pixel. The
+// screen goes in two parts cut along the horizon, each with its half of the
+// formula (FC_SKY_ABOVE, FC_SKY_BELOW), which the software rasteriser pays
+// for per pixel; whole, with both, where the horizon cannot be placed. The
+// sun's disc and halo are drawn only in the FC_SUN variant, for frames where
+// they show.
 const char* SkyVertex() {
     return R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPos;
+uniform vec2 uCorners[5];  // normalised device coordinates
 out vec3 vRay;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = uCorners[gl_VertexID];
     // Points on the far plane are linear across the screen, so the ray to them
     // can be interpolated and only normalised per pixel.
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
@@ -223,9 +228,15 @@ void main() {
     float elevation = vRay.y * inverseLength;
     // Above the horizon the colour leaves the horizon's quickly (a thin hazy
     // band); below it, it turns to the ground colour within a few degrees.
+#ifdef FC_SKY_BELOW
+    vec3 color = uSkyHorizon;
+#else
     float up = 1.0 - clamp(elevation, 0.0, 1.0);
     vec3 color = mix(uSkyTop, uSkyHorizon, up * up);
+#endif
+#ifndef FC_SKY_ABOVE
     color = mix(color, uSkyGround, clamp(-elevation * 8.0, 0.0, 1.0));
+#endif
 #ifdef FC_SUN
     float toSun = max(dot(vRay, -uSunDir) * inverseLength, 0.0);
     // The sun's disc (toSun^600) and halo (toSun^14) by repeated squaring:

@@ -2,6 +2,7 @@
 // Everything one picture needs, built from the scene's components by the
 // FrameBuilder and drawn by a Renderer back end. Colours are linear RGB.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,23 @@ struct RenderFrame {
     // ground colour: the back end fills them with it and shades the sky
     // gradient from this row up. 0: shade every row. [0..height]
     int skyFirstRow = 0;
+    // The screen cut along the horizon, in normalised device coordinates
+    // (-1..1): the part whose view rays point up and the part whose rays
+    // point down, each convex, with its corners in order around it [count:
+    // 0..5; 0: no such part]. The sky's colour takes a simpler formula on
+    // each side. skySplit false: the horizon could not be placed (a far
+    // plane that flips sign across the screen), and skyAbove is the whole
+    // screen with both formulas.
+    struct ScreenPolygon {
+        std::array<Vec2, 5> corners{};
+        int count = 0;
+        static ScreenPolygon WholeScreen() {
+            return {{{{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}}, 4};
+        }
+    };
+    bool skySplit = false;
+    ScreenPolygon skyAbove = ScreenPolygon::WholeScreen();
+    ScreenPolygon skyBelow;
     bool fog = false;
     Vec3 fogColor{0.0f};
     float fogStart = 0.0f;

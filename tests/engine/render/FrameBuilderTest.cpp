@@ -17,6 +17,7 @@
 #include "engine/render/PointLight.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/SkyFormula.h"
 
 namespace fc {
 namespace {
@@ -316,18 +317,6 @@ TEST_F(FrameBuilderTest, NullRendererCountsTheCallsItWouldMake) {
     EXPECT_FALSE(render_->ReadLastFrame(out));
 }
 
-// The sky shader's colour for a view ray (the back end's formula, kept here
-// to check what the rows left to the clear colour would have shown).
-Vec3 SkyColour(const RenderFrame& f, Vec3 ray) {
-    Vec3 dir = glm::normalize(ray);
-    float up = 1.0f - std::clamp(dir.y, 0.0f, 1.0f);
-    Vec3 c = glm::mix(f.skyTop, f.skyHorizon, up * up);
-    c = glm::mix(c, f.skyGround, std::clamp(-dir.y * 8.0f, 0.0f, 1.0f));
-    float toSun = std::max(glm::dot(dir, -f.sunDirection), 0.0f);
-    Vec3 glow = f.hasSun ? f.sunGlow : Vec3(0.0f);
-    return c + glow * (std::pow(toSun, 600.0f) * 2.0f + std::pow(toSun, 14.0f) * 0.22f);
-}
-
 // Rows under skyFirstRow are filled with the ground colour instead of being
 // shaded: every pixel there must be one the sky shader paints that colour
 // (within half a colour step), for level, tilted, rolled and steep views,
@@ -366,7 +355,7 @@ TEST_F(FrameBuilderTest, SkyRowsLeftToTheClearShowOnlyTheGroundColour) {
             for (int x = 0; x < f.width; x += 8) {
                 Vec2 ndc((x + 0.5f) / f.width * 2.0f - 1.0f, (row + 0.5f) / f.height * 2.0f - 1.0f);
                 Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
-                Vec3 shaded = SkyColour(f, Vec3(far) / far.w - f.cameraPosition);
+                Vec3 shaded = test::SkyColour(f, Vec3(far) / far.w - f.cameraPosition);
                 Vec3 diff = glm::abs(shaded - f.skyGround);
                 worst = std::max({worst, diff.x, diff.y, diff.z});
             }
@@ -375,6 +364,71 @@ TEST_F(FrameBuilderTest, SkyRowsLeftToTheClearShowOnlyTheGroundColour) {
     }
     camera_->clearMode = ClearMode::SolidColor;
     EXPECT_EQ(Draw().skyFirstRow, 0) << "no sky, nothing to skip";
+}
+
+// Twice the signed area of a polygon: > 0 when its corners run anticlockwise.
+float TwiceSignedArea(const RenderFrame::ScreenPolygon& poly) {
+    float area = 0.0f;
+    for (int i = 0; i < poly.count; ++i) {
+        Vec2 a = poly.corners[i], b = poly.corners[(i + 1) % poly.count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+// How far a point lies inside a convex polygon (either winding): > 0 inside
+// every edge, < 0 outside one, about 0 on the boundary; -1 for no polygon.
+float InsideBy(const RenderFrame::ScreenPolygon& poly, Vec2 p) {
+    if (poly.count < 3) return -1.0f;
+    const float winding = TwiceSignedArea(poly) > 0.0f ? 1.0f : -1.0f;
+    float nearest = 1e9f;
+    for (int i = 0; i < poly.count; ++i) {
+        Vec2 a = poly.corners[i], b = poly.corners[(i + 1) % poly.count];
+        Vec2 edge = b - a;
+        float cross = edge.x * (p.y - a.y) - edge.y * (p.x - a.x);
+        nearest = std::min(nearest, winding * cross / glm::length(edge));
+    }
+    return nearest;
+}
+
+// The screen goes to the sky in two parts cut along the horizon: every point
+// whose view ray climbs lies in the upper part, every point whose ray falls
+// in the lower, the two together cover the screen once, for level, tilted,
+// rolled and vertical views; a view without the horizon has one part empty.
+TEST_F(FrameBuilderTest, SkyPartsMeetAtTheHorizon) {
+    struct Case {
+        const char* name;
+        float pitch, roll, fov;  // degrees; pitch > 0 looks down
+        bool bothParts;
+    };
+    const Case cases[] = {{"level", 0, 0, 60, true},          {"looking down", 25, 0, 60, true},
+                          {"looking up", -25, 0, 60, true},   {"rolled", 5, 30, 75, true},
+                          {"on its side", 0, 90, 60, true},   {"steeply down", 70, 10, 60, false},
+                          {"straight up", -89, 0, 60, false}, {"wide", 10, -10, 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera_->fieldOfView = c.fov;
+        camera_->GetTransform().SetLocalEulerAngles({c.pitch, 30.0f, c.roll});
+        const RenderFrame& f = Draw();
+        ASSERT_TRUE(f.skySplit);
+        EXPECT_EQ(f.skyAbove.count >= 3 && f.skyBelow.count >= 3, c.bothParts);
+        EXPECT_NEAR(std::abs(TwiceSignedArea(f.skyAbove)) + std::abs(TwiceSignedArea(f.skyBelow)),
+                    8.0f, 2e-4f);
+        Mat4 inverse = glm::inverse(f.viewProjection);
+        for (float y = -0.99f; y < 1.0f; y += 0.06f) {
+            for (float x = -0.99f; x < 1.0f; x += 0.06f) {
+                Vec4 far = inverse * Vec4(x, y, 1.0f, 1.0f);
+                Vec3 ray = glm::normalize(Vec3(far) / far.w - f.cameraPosition);
+                if (std::abs(ray.y) < 1e-3f) continue;  // on the horizon itself
+                const bool climbs = ray.y > 0.0f;
+                SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+                EXPECT_GT(InsideBy(climbs ? f.skyAbove : f.skyBelow, {x, y}), -1e-5f);
+                EXPECT_LT(InsideBy(climbs ? f.skyBelow : f.skyAbove, {x, y}), 1e-5f);
+            }
+        }
+    }
+    camera_->clearMode = ClearMode::SolidColor;
+    EXPECT_FALSE(Draw().skySplit) << "no sky, nothing to split";
 }
 
 // The most the sun adds to any pixel of the frame's sky with `glow`

@@ -50,6 +50,12 @@ const ProgramCase kPrograms[] = {
     {"shadow", glsl::ShadowVertex, glsl::ShadowFragment, ""},
     {"sky", glsl::SkyVertex, glsl::SkyFragment, ""},
     {"sky with the sun", glsl::SkyVertex, glsl::SkyFragment, "#define FC_SUN 1\n"},
+    {"sky above the horizon", glsl::SkyVertex, glsl::SkyFragment, "#define FC_SKY_ABOVE 1\n"},
+    {"sky above the horizon with the sun", glsl::SkyVertex, glsl::SkyFragment,
+     "#define FC_SKY_ABOVE 1\n#define FC_SUN 1\n"},
+    {"sky below the horizon", glsl::SkyVertex, glsl::SkyFragment, "#define FC_SKY_BELOW 1\n"},
+    {"sky below the horizon with the sun", glsl::SkyVertex, glsl::SkyFragment,
+     "#define FC_SKY_BELOW 1\n#define FC_SUN 1\n"},
     {"effect", glsl::EffectVertex, glsl::EffectFragment, ""},
     {"overlay", glsl::OverlayVertex, glsl::OverlayFragment, ""},
 };

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -27,6 +28,7 @@
 #include "tests/support/OffscreenGl.h"
 #include "tests/support/OpenGlRequirement.h"
 #include "tests/support/PictureDifference.h"
+#include "tests/support/SkyFormula.h"
 #include "tests/support/TempFolder.h"
 
 namespace fc {
@@ -241,6 +243,39 @@ TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
     EXPECT_NEAR(farSide.r, nearSide.r, 2);
     EXPECT_NEAR(farSide.g, nearSide.g, 2);
     EXPECT_NEAR(farSide.b, nearSide.b, 2);
+}
+
+// The sky goes in two parts cut along the horizon, each with its half of the
+// formula: looking away from the scene, rolled, so that the cut crosses the
+// screen aslant, every pixel on both sides and along the cut comes out as
+// the formula says, with no seam and no part missing.
+TEST_P(OffscreenRenderTest, SkyFollowsItsFormulaAcrossATiltedHorizon) {
+    rig_.camera().GetTransform().SetLocalEulerAngles({6.0f, 180.0f, 25.0f});
+    Atmosphere& air = rig_.world().CreateObject("Sky").AddComponent<Atmosphere>();
+    air.skyGroundColor = {0.35f, 0.25f, 0.15f};  // apart from the horizon's
+    Image picture = rig_.Draw();
+    const RenderFrame& f = rig_.render().LastFrame();
+    ASSERT_TRUE(f.skySplit);
+    ASSERT_GE(f.skyAbove.count, 3);
+    ASSERT_GE(f.skyBelow.count, 3);
+    ASSERT_EQ(picture.width, f.width);
+    const Mat4 inverse = glm::inverse(f.viewProjection);
+    int worst = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = y % 4; x < picture.width; x += 4) {
+            Vec2 ndc((x + 0.5f) / picture.width * 2.0f - 1.0f,
+                     1.0f - (y + 0.5f) / picture.height * 2.0f);
+            Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
+            Vec3 want = test::SkyColour(f, Vec3(far) / far.w - f.cameraPosition);
+            const uint8_t* got = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                int expected =
+                    static_cast<int>(std::lround(std::clamp(want[c], 0.0f, 1.0f) * 255.0f));
+                worst = std::max(worst, std::abs(got[c] - expected));
+            }
+        }
+    }
+    EXPECT_LE(worst, 2);
 }
 
 TEST_P(OffscreenRenderTest, PointLightBrightensTheShadeAndFollowsItsIntensity) {
