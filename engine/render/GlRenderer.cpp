@@ -155,7 +155,9 @@ struct GlRenderer::Impl {
     void ReadShadowMapFirst(const RenderFrame& f);
     void OpaquePass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
-    void DrawSkyPart(const RenderFrame& f, const RenderFrame::ScreenPolygon& part, SkyPart kind);
+    // One part of the sky; `inverse` is the frame's inverse view-projection.
+    void DrawSkyPart(const RenderFrame& f, const Mat4& inverse,
+                     const RenderFrame::ScreenPolygon& part, SkyPart kind);
     void EffectPass(const RenderFrame& f);
     void OverlayPass(const RenderFrame& f, const DrawList2D* list);
     void PlacePicturesExactly(const RenderFrame& f, const DrawList2D& list);
@@ -513,25 +515,25 @@ void GlRenderer::Impl::SkyPass(const RenderFrame& f) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, first, f.width, f.height - first);
     }
+    const Mat4 inverse = glm::inverse(f.viewProjection);
     if (f.skySplit) {
-        DrawSkyPart(f, f.skyAbove, kSkyAbove);
-        DrawSkyPart(f, f.skyBelow, kSkyBelow);
+        DrawSkyPart(f, inverse, f.skyAbove, kSkyAbove);
+        DrawSkyPart(f, inverse, f.skyBelow, kSkyBelow);
     } else {
-        DrawSkyPart(f, f.skyAbove, kWholeSky);
+        DrawSkyPart(f, inverse, f.skyAbove, kWholeSky);
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::Impl::DrawSkyPart(const RenderFrame& f, const RenderFrame::ScreenPolygon& part,
-                                   SkyPart kind) {
+void GlRenderer::Impl::DrawSkyPart(const RenderFrame& f, const Mat4& inverse,
+                                   const RenderFrame::ScreenPolygon& part, SkyPart kind) {
     const int count = std::clamp(part.count, 0, static_cast<int>(part.corners.size()));
     if (count < 3) return;
     // The builder blackens a glow that shows nowhere in the picture.
     const bool sun = f.hasSun && f.sunGlow != Vec3(0.0f);
     const GlProgram& p = skyPrograms[kind][sun ? 1 : 0];
     p.Use();
-    Mat4 inverse = glm::inverse(f.viewProjection);
     glUniformMatrix4fv(p.Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(p.Location("uCameraPos"), 1, glm::value_ptr(f.cameraPosition));
     glUniform2fv(p.Location("uCorners[0]"), count, glm::value_ptr(part.corners[0]));
