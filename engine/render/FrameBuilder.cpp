@@ -25,17 +25,19 @@ namespace {
 constexpr float kShadowDepthRange = 120.0f;
 
 constexpr uint64_t kUnshadowedBit = 1ull << 55;
-constexpr uint64_t kAddressBits = kUnshadowedBit - 1;
+constexpr uint64_t kFoggedBit = 1ull << 54;
+constexpr uint64_t kAddressBits = kFoggedBit - 1;
 
-uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture, bool shadowed) {
+uint64_t BatchKey(PrimitiveShape shape, int lod, const Image* texture, bool shadowed, bool fogged) {
     // Shape and level in the top byte, then whether the batch receives the
-    // sun's shadow, the picture address below (user-space addresses stay far
-    // under bit 55): sorting groups all four. Planes (floors) sort last: the
-    // props standing on them hide much of them, and the depth test then
-    // skips shading those pixels.
+    // sun's shadow and whether it reaches into the fog, the picture address
+    // below (user-space addresses stay far under bit 54): sorting groups all
+    // five. Planes (floors) sort last: the props standing on them hide much
+    // of them, and the depth test then skips shading those pixels.
     int order = shape == PrimitiveShape::Plane ? kPrimitiveShapeCount : static_cast<int>(shape);
     return (static_cast<uint64_t>(order * kMeshLodCount + lod) << 56) |
-           (shadowed ? 0 : kUnshadowedBit) | (reinterpret_cast<uintptr_t>(texture) & kAddressBits);
+           (shadowed ? 0 : kUnshadowedBit) | (fogged ? kFoggedBit : 0) |
+           (reinterpret_cast<uintptr_t>(texture) & kAddressBits);
 }
 
 // The part of a convex quadrilateral where line . (x, y, 1) >= 0 (one
@@ -304,6 +306,8 @@ void FrameBuilder::SplitSkyAtHorizon(RenderFrame& out) {
 
 void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
     Frustum frustum(out.viewProjection);
+    // View depth of a world point: the third row of the view matrix.
+    const Vec4 depthRow(out.view[0][2], out.view[1][2], out.view[2][2], out.view[3][2]);
     Frustum shadowColumn(ShadowColumn(out.shadowViewProjection));
     // Pixels of picture height per metre of size at one metre of distance.
     float pixelsPerMetre = out.projection[1][1] * 0.5f * static_cast<float>(out.height);
@@ -325,15 +329,21 @@ void FrameBuilder::CollectMeshes(const RenderSystem& scene, RenderFrame& out) {
                 : 0;
         const Image* texture = m->material.texture.get();
         const bool shadowed = out.shadows && shadowColumn.IntersectsBox(lo, hi);
+        // The fog is nothing up to its start, so a mesh whose bounds end
+        // nearer needs no fog at all.
+        const Vec3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        const float farthest = glm::dot(Vec3(depthRow), centre) + depthRow.w +
+                               glm::dot(glm::abs(Vec3(depthRow)), half);
+        const bool fogged = out.fog && !(farthest <= out.fogStart);
         // Drawn near first by the far side of the bounds' sphere, not by the
         // centre: the level's ground, centred some way off, hides nothing
         // standing on it, and drawn before the boxes beyond its centre it was
         // overdrawn wherever they stood (a third of a mission frame's opaque
         // pixels were drawn twice).
         const float farSide = distance + 0.5f * glm::length(hi - lo);
-        sortItems_.push_back({BatchKey(m->shape, lod, texture, shadowed),
+        sortItems_.push_back({BatchKey(m->shape, lod, texture, shadowed, fogged),
                               static_cast<uint32_t>(scratch_.size()), texture,
-                              static_cast<uint8_t>(lod), shadowed, farSide});
+                              static_cast<uint8_t>(lod), shadowed, fogged, farSide});
         scratch_.push_back({model, m->material.color, Vec4(m->material.emissive, 0.0f)});
     }
     EmitBatches(scratch_, out.instances, out.batches);
@@ -352,9 +362,9 @@ void FrameBuilder::CollectShadowCasters(const RenderSystem& scene, RenderFrame& 
         if (!box.IntersectsBox(lo, hi)) continue;
         // Shadows take the coarsest level: their outline is all that shows.
         const int lod = PrimitiveMeshes::HasLevels(m->shape) ? kMeshLodCount - 1 : 0;
-        sortItems_.push_back({BatchKey(m->shape, lod, nullptr, true),
+        sortItems_.push_back({BatchKey(m->shape, lod, nullptr, true, false),
                               static_cast<uint32_t>(scratch_.size()), nullptr,
-                              static_cast<uint8_t>(lod), true, 0.0f});
+                              static_cast<uint8_t>(lod), true, false, 0.0f});
         scratch_.push_back({model, Vec4(1.0f), Vec4(0.0f)});
     }
     EmitBatches(scratch_, out.shadowInstances, out.shadowBatches);
@@ -370,13 +380,14 @@ void FrameBuilder::EmitBatches(const std::vector<MeshInstance>& source,
     });
     for (const SortItem& item : sortItems_) {
         const MeshBatch* last = batches.empty() ? nullptr : &batches.back();
-        if (last == nullptr ||
-            BatchKey(last->shape, last->lod, last->texture, last->shadowed) != item.key) {
+        if (last == nullptr || BatchKey(last->shape, last->lod, last->texture, last->shadowed,
+                                        last->fogged) != item.key) {
             int order = static_cast<int>(item.key >> 56) / kMeshLodCount;
             auto shape = order == kPrimitiveShapeCount ? PrimitiveShape::Plane
                                                        : static_cast<PrimitiveShape>(order);
             batches.push_back({shape, item.lod, item.texture,
-                               static_cast<uint32_t>(instances.size()), 0, item.shadowed});
+                               static_cast<uint32_t>(instances.size()), 0, item.shadowed,
+                               item.fogged});
         }
         instances.push_back(source[item.index]);
         ++batches.back().instanceCount;

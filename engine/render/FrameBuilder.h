@@ -28,6 +28,7 @@ class FrameBuilder {
         const Image* texture;
         uint8_t lod;
         bool shadowed;  // see MeshBatch
+        bool fogged;    // see MeshBatch
         // Metres from the camera to the far side of the bounds' sphere: near
         // first within a batch, and a floor after what stands on it.
         float distance;

@@ -98,11 +98,11 @@ bool OneTexel(const DrawList2D& list, const DrawBatch2D& b) {
 
 struct GlRenderer::Impl {
     bool es = false;
-    // Mesh programs by variant: kTextured | kPointLights | kShadows.
+    // Mesh programs by variant: kTextured | kPointLights | kShadows | kFog.
     // kSunSide: a box's faces turned to the sun only (with kShadows) or
     // turned from it only (without); never with kPointLights.
-    static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kSunSide = 8,
-                         kMeshVariants = 16;
+    static constexpr int kTextured = 1, kPointLights = 2, kShadows = 4, kSunSide = 8, kFog = 16,
+                         kMeshVariants = 32;
     std::array<GlProgram, kMeshVariants> meshPrograms;
     // Sky programs by the part of the screen they shade, and without / with
     // the sun's disc and halo.
@@ -140,15 +140,16 @@ struct GlRenderer::Impl {
     void EnsureShadowMap(int size);
     void PointInstances(size_t firstInstance) const;
     // Plain and Textured draw the batches without / with a picture whose
-    // `shadowed` is as asked and whose shape `boxes` lets through; Shadow
-    // draws every batch with the welded caster meshes.
+    // `shadowed` and `fogged` are as asked and whose shape `boxes` lets
+    // through; Shadow draws every batch with the welded caster meshes.
     enum class Pass { Plain, Textured, Shadow };
     enum class Boxes { Too, Not, Only };
-    static bool Drawn(const MeshBatch& b, Pass pass, bool shadowed, Boxes boxes);
+    static bool Drawn(const MeshBatch& b, Pass pass, bool shadowed, bool fogged, Boxes boxes);
     void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
-                     bool shadowed = true, Boxes boxes = Boxes::Too);
+                     bool shadowed = true, bool fogged = false, Boxes boxes = Boxes::Too);
     // The opaque batches Drawn lets through, with mesh program `variant`.
-    void DrawPart(const RenderFrame& f, Pass pass, bool shadowed, Boxes boxes, int variant);
+    void DrawPart(const RenderFrame& f, Pass pass, bool shadowed, bool fogged, Boxes boxes,
+                  int variant);
     void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
 
     void ShadowPass(const RenderFrame& f);
@@ -207,6 +208,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
         if ((v & kPointLights) != 0) defines += "#define FC_POINT_LIGHTS 1\n";
         if ((v & kShadows) != 0) defines += "#define FC_SHADOWS 1\n";
         if ((v & kSunSide) != 0) defines += "#define FC_SUN_SIDE 1\n";
+        if ((v & kFog) != 0) defines += "#define FC_FOG 1\n";
         if (!meshPrograms[v].Build("mesh", glsl::MeshVertex(), glsl::MeshFragment(), es, error,
                                    defines.c_str())) {
             return false;
@@ -370,18 +372,19 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
                           Offset(base + offsetof(MeshInstance, emissive)));
 }
 
-bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass, bool shadowed, Boxes boxes) {
+bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass, bool shadowed, bool fogged,
+                             Boxes boxes) {
     if (pass == Pass::Shadow) return true;
     const bool box = b.shape == PrimitiveShape::Cube;
     return (b.texture != nullptr) == (pass == Pass::Textured) && b.shadowed == shadowed &&
-           !(boxes == Boxes::Not && box) && !(boxes == Boxes::Only && !box);
+           b.fogged == fogged && !(boxes == Boxes::Not && box) && !(boxes == Boxes::Only && !box);
 }
 
 void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
-                                   bool shadowed, Boxes boxes) {
+                                   bool shadowed, bool fogged, Boxes boxes) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (const MeshBatch& b : batches) {
-        if (!Drawn(b, pass, shadowed, boxes)) continue;
+        if (!Drawn(b, pass, shadowed, fogged, boxes)) continue;
         const GpuMesh& m =
             pass == Pass::Shadow
                 ? casterMeshes[static_cast<size_t>(b.shape)]
@@ -440,30 +443,35 @@ void GlRenderer::Impl::OpaquePass(const RenderFrame& f) {
     // the textures it needs. Boxes that can be in shadow go in two parts: the
     // faces turned to the sun with the shadow lookup, those turned from it
     // without (the sun adds nothing there); with lamps they go whole, the
-    // lamps lighting every face. Shadowed batches first, in the builder's order.
+    // lamps lighting every face. Batches wholly nearer than the fog's start
+    // go without the fog, ahead of the rest: they hide some of them.
+    // Shadowed batches first, in the builder's order.
     const int points = f.pointLights.empty() ? 0 : kPointLights;
     for (int textured : {0, kTextured}) {
         const Pass pass = textured != 0 ? Pass::Textured : Pass::Plain;
         for (int shadows : {kShadows, 0}) {
             const bool shadowed = shadows != 0;
             const bool split = shadowed && points == 0;
-            DrawPart(f, pass, shadowed, split ? Boxes::Not : Boxes::Too,
-                     textured | points | shadows);
-            if (!split) continue;
-            DrawPart(f, pass, true, Boxes::Only, textured | kShadows | kSunSide);
-            DrawPart(f, pass, true, Boxes::Only, textured | kSunSide);
+            for (int fog : {0, kFog}) {
+                const bool fogged = fog != 0;
+                DrawPart(f, pass, shadowed, fogged, split ? Boxes::Not : Boxes::Too,
+                         textured | points | shadows | fog);
+                if (!split) continue;
+                DrawPart(f, pass, true, fogged, Boxes::Only, textured | kShadows | kSunSide | fog);
+                DrawPart(f, pass, true, fogged, Boxes::Only, textured | kSunSide | fog);
+            }
         }
     }
 }
 
-void GlRenderer::Impl::DrawPart(const RenderFrame& f, Pass pass, bool shadowed, Boxes boxes,
-                                int variant) {
+void GlRenderer::Impl::DrawPart(const RenderFrame& f, Pass pass, bool shadowed, bool fogged,
+                                Boxes boxes, int variant) {
     if (std::none_of(f.batches.begin(), f.batches.end(),
-                     [&](const MeshBatch& b) { return Drawn(b, pass, shadowed, boxes); })) {
+                     [&](const MeshBatch& b) { return Drawn(b, pass, shadowed, fogged, boxes); })) {
         return;
     }
     SetMeshUniforms(meshPrograms[static_cast<size_t>(variant)], f);
-    DrawBatches(f.batches, 0, pass, shadowed, boxes);
+    DrawBatches(f.batches, 0, pass, shadowed, fogged, boxes);
 }
 
 void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {
@@ -495,7 +503,6 @@ void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f)
     glUniform1i(p.Location("uPointCount"), count);
     glUniform4fv(p.Location("uPointPosRange[0]"), kMaxPointLights, glm::value_ptr(posRange[0]));
     glUniform3fv(p.Location("uPointColor[0]"), kMaxPointLights, glm::value_ptr(colors[0]));
-    glUniform1i(p.Location("uFog"), f.fog ? 1 : 0);
     glUniform3fv(p.Location("uFogColor"), 1, glm::value_ptr(f.fogColor));
     glUniform2f(p.Location("uFogRange"), f.fogStart, f.fogEnd);
     // View depth of a world point is the third row of the view matrix.

@@ -9,9 +9,10 @@ namespace fc::glsl {
 // of our test and CI machines pays for every per-pixel instruction and every
 // interpolated value, and the shadow lookup is the dearest thing a pixel
 // does, so each costs only in its variant: FC_POINT_LIGHTS for frames with
-// lamps, FC_SHADOWS for batches that can be in shadow, and FC_SUN_SIDE for
-// boxes drawn in two parts, the faces turned to the sun with the lookup and
-// those turned from it without.
+// lamps, FC_SHADOWS for batches that can be in shadow, FC_FOG for batches
+// that reach past the fog's start, and FC_SUN_SIDE for boxes drawn in two
+// parts, the faces turned to the sun with the lookup and those turned from
+// it without.
 const char* MeshVertex() {
     return R"(
 layout(location = 0) in vec3 aPosition;
@@ -44,8 +45,10 @@ FC_FACE out vec3 vSun;         // sunlight, before the shadow test
 #ifdef FC_SHADOWS
 out vec3 vShadowPos;   // 0..1 in the shadow map, depth with its bias taken off
 #endif
+#ifdef FC_FOG
 // Fog by view depth, unclamped: linear across a face, so exact when interpolated.
 out float vFog;
+#endif
 #ifdef FC_POINT_LIGHTS
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -85,7 +88,9 @@ void main() {
     vec3 s = (uShadowViewProjection * world).xyz * 0.5 + 0.5;
     vShadowPos = vec3(s.xy, s.z - uShadowBias * (2.0 - nDotL));
 #endif
+#ifdef FC_FOG
     vFog = (dot(uViewDepth.xyz, world.xyz) + uViewDepth.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
+#endif
 #ifdef FC_POINT_LIGHTS
     vWorldPos = world.xyz;
     vNormal = n;
@@ -108,13 +113,14 @@ const char* MeshFragment() {
 #endif
 FC_FACE in vec3 vUnshadowed;
 FC_FACE in vec3 vSun;
+#ifdef FC_FOG
 in float vFog;
+uniform vec3 uFogColor;
+#endif
 #ifdef FC_SHADOWS
 in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;  // its outermost texels stay at the far depth
 #endif
-uniform int uFog;
-uniform vec3 uFogColor;
 #ifdef FC_POINT_LIGHTS
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -159,7 +165,9 @@ void main() {
 #ifdef FC_TEXTURED
     color *= texture(uTexture, vUv).rgb;
 #endif
-    if (uFog != 0) color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
+#ifdef FC_FOG
+    color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

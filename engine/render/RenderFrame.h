@@ -30,6 +30,10 @@ struct MeshBatch {
     // batch lies wholly outside the shadow box's column, where every point
     // is lit: drawn without the shadow lookup. Shadow casters: always true.
     bool shadowed = true;
+    // Reaches past the fog's start. False when the frame has no fog or the
+    // batch lies wholly nearer, where the fog adds nothing: drawn without
+    // it. Shadow casters: always false.
+    bool fogged = false;
 };
 
 struct PointLightData {

@@ -174,6 +174,49 @@ TEST_F(FrameBuilderTest, ShadowCastersComeFromTheShadowBoxNotTheView) {
 // the box's column (at any height) can be in shadow, what lies wholly
 // outside it cannot and is drawn without the lookup; a frame without
 // shadows draws everything without it.
+// A batch is fogged when its bounds reach past the fog's start along the
+// view; wholly nearer, the fog adds nothing and it is drawn without. The
+// camera looks along +z from the origin; the fog starts at 20 m.
+TEST_F(FrameBuilderTest, OnlyBatchesReachingPastTheFogStartAreFogged) {
+    camera_->fogEnabled = true;
+    camera_->fogStart = 20.0f;
+    camera_->fogEnd = 100.0f;
+    struct Case {
+        const char* name;
+        Vec3 at, scale;
+        bool fogged;
+    };
+    const Case cases[] = {{"near", {0, 0, 5}, Vec3(1), false},
+                          {"ending just short of the start", {2, 0, 19}, Vec3(1.8f), false},
+                          {"ending just past it", {-2, 0, 19}, Vec3(2.2f), true},
+                          {"long, from near into the fog", {0, 2, 12}, {1, 1, 20}, true},
+                          {"far", {0, 0, 60}, Vec3(1), true},
+                          {"off to the side, near along the view", {30, 0, 15}, Vec3(1), false}};
+    for (const Case& c : cases)
+        Mesh(PrimitiveShape::Cube, c.at).GetTransform().SetLocalScale(c.scale);
+    auto flagOf = [](const RenderFrame& f, Vec3 at) {
+        for (const MeshBatch& b : f.batches) {
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                if (Vec3(f.instances[i].model[3]) == at) return int(b.fogged);
+            }
+        }
+        return -1;  // not drawn
+    };
+    camera_->fieldOfView = 120.0f;  // sees the one off to the side
+    const RenderFrame& f = Draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flagOf(f, c.at), int(c.fogged));
+    }
+    EXPECT_EQ(f.batches.size(), 2u) << "the cubes in one batch without fog and one with";
+    camera_->fogEnabled = false;
+    const RenderFrame& clear = Draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flagOf(clear, c.at), 0) << "fogged in a frame without fog";
+    }
+}
+
 TEST_F(FrameBuilderTest, OnlyBatchesInTheShadowColumnAreShadowed) {
     GameObject& sunObject = world_.CreateObject("Sun");
     sunObject.transform.SetLocalEulerAngles({90, 0, 0});

@@ -85,6 +85,13 @@ TEST_P(GlProgramTest, EveryRendererProgramCompilesAndLinks) {
             << error;
         EXPECT_NE(program.Id(), 0u);
         EXPECT_EQ(test::TakeGlErrors(), "");
+        if (c.vertex != glsl::MeshVertex) continue;
+        // Every mesh variant comes with and without the fog.
+        GlProgram fogged;
+        const std::string withFog = std::string(c.defines) + "#define FC_FOG 1\n";
+        EXPECT_TRUE(fogged.Build(c.name, c.vertex(), c.fragment(), es_, error, withFog.c_str()))
+            << "with fog: " << error;
+        EXPECT_EQ(test::TakeGlErrors(), "");
     }
     EXPECT_TRUE(gl_.renderer) << "the renderer itself was not built";
 }

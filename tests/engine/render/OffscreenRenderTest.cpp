@@ -245,6 +245,45 @@ TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
     EXPECT_NEAR(farSide.b, nearSide.b, 2);
 }
 
+// Boxes wholly nearer than the fog's start are drawn without the fog; twins
+// side by side, one of them long enough to reach into the fog, show the same
+// front face where the fog has not begun, both with and without the sun.
+TEST_P(OffscreenRenderTest, BoxBeforeTheFogIsDrawnLikeItsTwinReachingIntoIt) {
+    Camera& camera = rig_.camera();
+    camera.fogEnabled = true;
+    camera.fogColor = {0.9f, 0.2f, 0.9f};  // far from every surface's colour
+    camera.fogStart = 5.0f;
+    camera.fogEnd = 6.0f;
+    // The camera stands at z = -6 looking along +z: the short box ends at a
+    // view depth of 4.4, the long one at 5.6, and their fronts at 3.6.
+    const Vec3 shortAt{-1.0f, 3.0f, -2.0f}, longAt{1.0f, 3.0f, -1.4f};
+    rig_.Box(shortAt, Vec3(0.8f), {0.6f, 0.5f, 0.3f, 1});
+    rig_.Box(longAt, {0.8f, 0.8f, 2.0f}, {0.6f, 0.5f, 0.3f, 1});
+    Image picture = rig_.Draw();
+    const RenderFrame& f = rig_.render().LastFrame();
+    auto foggedAt = [&](Vec3 at) {
+        for (const MeshBatch& b : f.batches) {
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                if (glm::length(Vec3(f.instances[i].model[3]) - at) < 1e-4f) return int(b.fogged);
+            }
+        }
+        return -1;
+    };
+    ASSERT_EQ(foggedAt(shortAt), 0);
+    ASSERT_EQ(foggedAt(longAt), 1);
+    const Rgb shortFace = rig_.PixelAt(picture, rig_.ScreenOf(shortAt - Vec3(0, 0, 0.4f)));
+    const Rgb longFace = rig_.PixelAt(picture, rig_.ScreenOf(longAt - Vec3(0, 0, 1.0f)));
+    EXPECT_GT(shortFace.r, 60) << "the face is missing";
+    EXPECT_NEAR(longFace.r, shortFace.r, 1);
+    EXPECT_NEAR(longFace.g, shortFace.g, 1);
+    EXPECT_NEAR(longFace.b, shortFace.b, 1);
+    // The long box's far end is in the fog: the side the camera sees turns
+    // to the fog's colour there, and not at its near end.
+    const Rgb sideNear = rig_.PixelAt(picture, rig_.ScreenOf(longAt + Vec3(-0.4f, 0, -0.8f)));
+    const Rgb sideFar = rig_.PixelAt(picture, rig_.ScreenOf(longAt + Vec3(-0.4f, 0, 0.9f)));
+    EXPECT_GT(sideFar.b, sideNear.b + 40) << "no fog on the long box's far end";
+}
+
 // The sky goes in two parts cut along the horizon, each with its half of the
 // formula: looking away from the scene, rolled, so that the cut crosses the
 // screen aslant, every pixel on both sides and along the cut comes out as
