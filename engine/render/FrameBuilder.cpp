@@ -130,8 +130,9 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     SetAtmosphere(scene, out);
     SetSun(scene, *camera, out);
     DropUnseenSunGlow(out);
-    SetSkyRows(out);
-    SplitSkyAtHorizon(out);
+    const Mat4 inverse = glm::inverse(out.viewProjection);  // screen to world, for the sky
+    SetSkyRows(out, inverse);
+    SplitSkyAtHorizon(out, inverse);
     CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
     CollectPointLights(scene, out);
@@ -235,12 +236,11 @@ void FrameBuilder::DropUnseenSunGlow(RenderFrame& out) {
     if (SunHalo(glow, toSun) < kUnseenGlow) out.sunGlow = Vec3(0.0f);
 }
 
-void FrameBuilder::SetSkyRows(RenderFrame& out) {
+void FrameBuilder::SetSkyRows(RenderFrame& out, const Mat4& inverse) {
     out.skyFirstRow = 0;
     if (!out.skyGradient) return;
     float limit = SkyPlainBelow(out);
     if (limit <= -1.0f) return;
-    Mat4 inverse = glm::inverse(out.viewProjection);
     // The view ray of a pixel, as the sky shader forms it.
     auto rising = [&](float ndcX, int row) {
         float ndcY =
@@ -277,7 +277,7 @@ void FrameBuilder::SetSkyRows(RenderFrame& out) {
     out.skyFirstRow = std::max(lowest - 4, 0);
 }
 
-void FrameBuilder::SplitSkyAtHorizon(RenderFrame& out) {
+void FrameBuilder::SplitSkyAtHorizon(RenderFrame& out, const Mat4& inverse) {
     out.skySplit = false;
     out.skyAbove = RenderFrame::ScreenPolygon::WholeScreen();
     out.skyBelow = {};
@@ -288,7 +288,6 @@ void FrameBuilder::SplitSkyAtHorizon(RenderFrame& out) {
     // inverse applied to (x, y, 1, 1)) divided by w, both affine across the
     // screen. With w of one sign everywhere, the ray climbs where
     // y - cameraY * w has w's sign: one side of a straight line.
-    const Mat4 inverse = glm::inverse(out.viewProjection);
     const Vec4 rowY(inverse[0][1], inverse[1][1], inverse[2][1], inverse[3][1]);
     const Vec4 rowW(inverse[0][3], inverse[1][3], inverse[2][3], inverse[3][3]);
     auto at = [](Vec4 row, Vec2 p) { return row.x * p.x + row.y * p.y + row.z + row.w; };

@@ -47,10 +47,11 @@ class FrameBuilder {
     // Blackens the sun's glow when neither its disc nor its halo can reach
     // any pixel of the view: the sky then draws without them.
     static void DropUnseenSunGlow(RenderFrame& out);
-    // Sets skyFirstRow from the camera, the sun and its glow.
-    static void SetSkyRows(RenderFrame& out);
+    // Sets skyFirstRow from the camera, the sun and its glow; `inverse` is
+    // the inverse of out.viewProjection.
+    static void SetSkyRows(RenderFrame& out, const Mat4& inverse);
     // Sets skySplit, skyAbove and skyBelow from the camera.
-    static void SplitSkyAtHorizon(RenderFrame& out);
+    static void SplitSkyAtHorizon(RenderFrame& out, const Mat4& inverse);
     void CollectMeshes(const RenderSystem& scene, RenderFrame& out);
     void CollectShadowCasters(const RenderSystem& scene, RenderFrame& out);
     void CollectPointLights(const RenderSystem& scene, RenderFrame& out);

@@ -26,8 +26,10 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmissive;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
+#ifdef FC_FOG
 uniform vec4 uViewDepth;  // camera forward (xyz) and offset: view depth = dot(xyz, p) + w
 uniform vec2 uFogRange;
+#endif
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;

@@ -17,6 +17,7 @@
 #include "engine/render/PointLight.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/BatchAt.h"
 #include "tests/support/SkyFormula.h"
 
 namespace fc {
@@ -195,12 +196,8 @@ TEST_F(FrameBuilderTest, OnlyBatchesReachingPastTheFogStartAreFogged) {
     for (const Case& c : cases)
         Mesh(PrimitiveShape::Cube, c.at).GetTransform().SetLocalScale(c.scale);
     auto flagOf = [](const RenderFrame& f, Vec3 at) {
-        for (const MeshBatch& b : f.batches) {
-            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-                if (Vec3(f.instances[i].model[3]) == at) return int(b.fogged);
-            }
-        }
-        return -1;  // not drawn
+        const MeshBatch* b = test::BatchAt(f, at);
+        return b != nullptr ? int(b->fogged) : -1;  // -1: not drawn
     };
     camera_->fieldOfView = 120.0f;  // sees the one off to the side
     const RenderFrame& f = Draw();
@@ -239,12 +236,8 @@ TEST_F(FrameBuilderTest, OnlyBatchesInTheShadowColumnAreShadowed) {
     for (const Case& c : cases)
         Mesh(PrimitiveShape::Cube, c.at).GetTransform().SetLocalScale(Vec3(c.size));
     auto flagOf = [](const RenderFrame& f, Vec3 at) {
-        for (const MeshBatch& b : f.batches) {
-            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-                if (Vec3(f.instances[i].model[3]) == at) return int(b.shadowed);
-            }
-        }
-        return -1;  // not drawn
+        const MeshBatch* b = test::BatchAt(f, at);
+        return b != nullptr ? int(b->shadowed) : -1;  // -1: not drawn
     };
     const RenderFrame& f = Draw();
     ASSERT_TRUE(f.shadows);

@@ -24,6 +24,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/BatchAt.h"
 #include "tests/support/GlErrors.h"
 #include "tests/support/OffscreenGl.h"
 #include "tests/support/OpenGlRequirement.h"
@@ -221,12 +222,8 @@ TEST_P(OffscreenRenderTest, BoxOutsideTheShadowColumnIsLitLikeItsTwinInside) {
     Image picture = rig_.Draw();
     const RenderFrame& f = rig_.render().LastFrame();
     auto shadowedAt = [&](Vec3 at) {
-        for (const MeshBatch& b : f.batches) {
-            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-                if (glm::length(Vec3(f.instances[i].model[3]) - at) < 1e-4f) return int(b.shadowed);
-            }
-        }
-        return -1;
+        const MeshBatch* b = test::BatchAt(f, at);
+        return b != nullptr ? int(b->shadowed) : -1;
     };
     EXPECT_EQ(shadowedAt(nearAt), 1);
     EXPECT_EQ(shadowedAt(farAt), 0);
@@ -262,12 +259,8 @@ TEST_P(OffscreenRenderTest, BoxBeforeTheFogIsDrawnLikeItsTwinReachingIntoIt) {
     Image picture = rig_.Draw();
     const RenderFrame& f = rig_.render().LastFrame();
     auto foggedAt = [&](Vec3 at) {
-        for (const MeshBatch& b : f.batches) {
-            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-                if (glm::length(Vec3(f.instances[i].model[3]) - at) < 1e-4f) return int(b.fogged);
-            }
-        }
-        return -1;
+        const MeshBatch* b = test::BatchAt(f, at);
+        return b != nullptr ? int(b->fogged) : -1;
     };
     ASSERT_EQ(foggedAt(shortAt), 0);
     ASSERT_EQ(foggedAt(longAt), 1);
