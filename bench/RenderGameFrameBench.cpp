@@ -56,6 +56,9 @@ class GatedRenderer final : public fc::Renderer {
     void Draw(const fc::RenderFrame& frame) override {
         if (open) gl_->Draw(frame);
     }
+    void DrawShadows(const fc::RenderFrame& frame) override {
+        if (open) gl_->DrawShadows(frame);
+    }
     bool ReadPixels(fc::Image& out) override { return gl_->ReadPixels(out); }
     const char* Name() const override { return gl_->Name(); }
     int DrawCalls() const override { return gl_->DrawCalls(); }

@@ -106,8 +106,8 @@ float SkyPlainBelow(const RenderFrame& f) {
 
 }  // namespace
 
-void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 windowSize,
-                         RenderFrame& out) {
+void FrameBuilder::BuildShadowPart(const RenderSystem& scene, int width, int height,
+                                   Vec2 windowSize, RenderFrame& out) {
     out.width = width;
     out.height = height;
     out.windowSize = windowSize;
@@ -133,8 +133,13 @@ void FrameBuilder::Build(const RenderSystem& scene, int width, int height, Vec2 
     const Mat4 inverse = glm::inverse(out.viewProjection);  // screen to world, for the sky
     SetSkyRows(out, inverse);
     SplitSkyAtHorizon(out, inverse);
-    CollectMeshes(scene, out);
     if (out.shadows) CollectShadowCasters(scene, out);
+}
+
+void FrameBuilder::BuildViewPart(const RenderSystem& scene, RenderFrame& out) {
+    const Camera* camera = PickCamera(scene);
+    if (!out.hasCamera || camera == nullptr) return;
+    CollectMeshes(scene, out);
     CollectPointLights(scene, out);
     CollectEffects(scene, *camera, out);
 }

@@ -3,7 +3,9 @@
 // camera and sun, culls meshes outside the view (and shadow casters outside
 // the shadow box), groups the rest by mesh and picture for instanced
 // drawing, picks the point lights and builds the camera-facing effect quads.
-// Keeps its scratch space between frames so a steady scene allocates nothing.
+// Builds in two parts, the shadow part first, so that a back end can start
+// the shadow map before the rest is built. Keeps its scratch space between
+// frames so a steady scene allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +21,14 @@ class DirectionalLight;
 
 class FrameBuilder {
   public:
-    void Build(const RenderSystem& scene, int width, int height, Vec2 windowSize, RenderFrame& out);
+    // Starts a frame: clears `out`, then fills the camera, sky, sun and the
+    // shadow casters, all the shadow pass needs. The visible meshes, point
+    // lights and effects stay empty until BuildViewPart.
+    void BuildShadowPart(const RenderSystem& scene, int width, int height, Vec2 windowSize,
+                         RenderFrame& out);
+    // Ends the frame BuildShadowPart started: the visible meshes, point
+    // lights and effects. Leaves the shadow part as it is.
+    void BuildViewPart(const RenderSystem& scene, RenderFrame& out);
 
   private:
     struct SortItem {

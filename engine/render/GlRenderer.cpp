@@ -111,8 +111,10 @@ struct GlRenderer::Impl {
     GlProgram shadowProgram, effectProgram, overlayProgram;
     std::array<std::array<GpuMesh, kMeshLodCount>, kPrimitiveShapeCount> meshes{};
     std::array<GpuMesh, kPrimitiveShapeCount> casterMeshes{};  // welded, for the shadow pass
-    GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
+    // The visible instances, and the shadow casters (filled apart, as the
+    // shadow pass can go before the visible ones are known).
+    GLuint instanceBuffer = 0, casterBuffer = 0;
+    size_t instanceCapacity = 0, casterCapacity = 0;
     GLuint emptyVao = 0;
     GLuint effectVao = 0, effectBuffer = 0;
     size_t effectCapacity = 0;
@@ -130,7 +132,18 @@ struct GlRenderer::Impl {
     int drawCalls = 0;
     int width = 0, height = 0;
     bool drawn = false;
-    bool abandoned = false;  // the context holding the names is gone: delete nothing
+    // The shadow map DrawShadows made, for the Draw of the same frame.
+    struct Ahead {
+        bool drawn = false;
+        Mat4 shadowViewProjection{1.0f};
+        size_t casters = 0;
+    } shadowsAhead;
+    // The software rasteriser starts on a pass only when it is flushed, and
+    // queuing the view's geometry takes the main thread a sixth of a frame:
+    // see FlushQueued.
+    bool flushViewInParts = false;
+    size_t trianglesQueued = 0;  // view triangles queued since the last flush
+    bool abandoned = false;      // the context holding the names is gone: delete nothing
 
     ~Impl();
     void Forget();
@@ -145,13 +158,16 @@ struct GlRenderer::Impl {
     enum class Pass { Plain, Textured, Shadow };
     enum class Boxes { Too, Not, Only };
     static bool Drawn(const MeshBatch& b, Pass pass, bool shadowed, bool fogged, Boxes boxes);
-    void DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
+    // `instances`: the buffer the batches' instances are in.
+    void DrawBatches(const std::vector<MeshBatch>& batches, GLuint instances, Pass pass,
                      bool shadowed = true, bool fogged = false, Boxes boxes = Boxes::Too);
+    void FlushQueued(size_t triangles);
     // The opaque batches Drawn lets through, with mesh program `variant`.
     void DrawPart(const RenderFrame& f, Pass pass, bool shadowed, bool fogged, Boxes boxes,
                   int variant);
     void SetMeshUniforms(const GlProgram& p, const RenderFrame& f);
 
+    void SetMeshState();
     void ShadowPass(const RenderFrame& f);
     void ReadShadowMapFirst(const RenderFrame& f);
     void OpaquePass(const RenderFrame& f);
@@ -178,8 +194,9 @@ GlRenderer::Impl::~Impl() {
         for (GpuMesh& m : levels) release(m);
     }
     for (GpuMesh& m : casterMeshes) release(m);
-    const GLuint buffers[] = {instanceBuffer, effectBuffer, overlayBuffer, overlayIndices};
-    glDeleteBuffers(4, buffers);
+    const GLuint buffers[] = {instanceBuffer, casterBuffer, effectBuffer, overlayBuffer,
+                              overlayIndices};
+    glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {emptyVao, effectVao, overlayVao};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &shadowTexture);
@@ -233,6 +250,9 @@ bool GlRenderer::Impl::Init(std::string& error) {
         return false;
     }
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &casterBuffer);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushViewInParts = renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
     for (int i = 0; i < kPrimitiveShapeCount; ++i) {
         auto shape = static_cast<PrimitiveShape>(i);
         for (int l = 0; l < kMeshLodCount; ++l)
@@ -380,9 +400,9 @@ bool GlRenderer::Impl::Drawn(const MeshBatch& b, Pass pass, bool shadowed, bool 
            b.fogged == fogged && !(boxes == Boxes::Not && box) && !(boxes == Boxes::Only && !box);
 }
 
-void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t base, Pass pass,
-                                   bool shadowed, bool fogged, Boxes boxes) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, GLuint instances,
+                                   Pass pass, bool shadowed, bool fogged, Boxes boxes) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (const MeshBatch& b : batches) {
         if (!Drawn(b, pass, shadowed, fogged, boxes)) continue;
         const GpuMesh& m =
@@ -390,7 +410,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t
                 ? casterMeshes[static_cast<size_t>(b.shape)]
                 : meshes[static_cast<size_t>(b.shape)][std::min<size_t>(b.lod, kMeshLodCount - 1)];
         glBindVertexArray(m.vao);
-        PointInstances(base + b.firstInstance);
+        PointInstances(b.firstInstance);
         if (pass == Pass::Textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
@@ -398,10 +418,43 @@ void GlRenderer::Impl::DrawBatches(const std::vector<MeshBatch>& batches, size_t
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++drawCalls;
+        if (pass != Pass::Shadow)
+            FlushQueued(static_cast<size_t>(m.indexCount / 3) * b.instanceCount);
     }
 }
 
+// The software rasteriser draws nothing of a pass until it is flushed, and
+// meanwhile the main thread queues the view's geometry alone: on our
+// weak-phone benchmark about 2 of 14 ms, with the rasteriser's threads idle.
+// Handed over in parts (the clear, then every 6,000 triangles or so), the
+// view is drawn while the rest is queued. Each part costs the rasteriser a
+// walk over the tiles it touches: parts of 3,000 or 4,000 triangles came
+// out slower, and the clear alone, with no parts after it, slower still. On a
+// tiling GPU a flush inside a pass would store and reload the whole picture,
+// so only this driver is handed the view in parts.
+void GlRenderer::Impl::FlushQueued(size_t triangles) {
+    constexpr size_t kTrianglesPerPart = 6000;
+    if (!flushViewInParts) return;
+    trianglesQueued += triangles;
+    if (trianglesQueued < kTrianglesPerPart) return;
+    glFlush();
+    trianglesQueued = 0;
+}
+
+void GlRenderer::Impl::SetMeshState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our meshes wind so that cross(b - a, c - a) points outwards; seen through
+    // the left-handed view that is clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
 void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
+    Stream(GL_ARRAY_BUFFER, casterBuffer, casterCapacity, f.shadowInstances.data(),
+           f.shadowInstances.size() * sizeof(MeshInstance));
     EnsureShadowMap(f.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -416,7 +469,7 @@ void GlRenderer::Impl::ShadowPass(const RenderFrame& f) {
     shadowProgram.Use();
     glUniformMatrix4fv(shadowProgram.Location("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(f.shadowViewProjection));
-    DrawBatches(f.shadowBatches, f.instances.size(), Pass::Shadow);
+    DrawBatches(f.shadowBatches, casterBuffer, Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -471,7 +524,7 @@ void GlRenderer::Impl::DrawPart(const RenderFrame& f, Pass pass, bool shadowed, 
         return;
     }
     SetMeshUniforms(meshPrograms[static_cast<size_t>(variant)], f);
-    DrawBatches(f.batches, 0, pass, shadowed, fogged, boxes);
+    DrawBatches(f.batches, instanceBuffer, pass, shadowed, fogged, boxes);
 }
 
 void GlRenderer::Impl::SetMeshUniforms(const GlProgram& p, const RenderFrame& f) {
@@ -702,39 +755,36 @@ bool GlRenderer::Rebuild() {
     return true;
 }
 
+// The shadow map is a pass of its own: handed to the driver at once, it is
+// drawn while the rest of the frame is built (on the software rasteriser, by
+// its threads while the main thread collects the visible meshes).
+void GlRenderer::DrawShadows(const RenderFrame& f) {
+    if (lost_ && !Rebuild()) return;
+    Impl& r = *impl_;
+    r.shadowsAhead.drawn = false;
+    if (!f.hasCamera || !f.shadows) return;
+    r.drawCalls = 0;
+    r.SetMeshState();
+    r.ShadowPass(f);
+    glFlush();
+    r.shadowsAhead = {true, f.shadowViewProjection, f.shadowInstances.size()};
+}
+
 void GlRenderer::Draw(const RenderFrame& f) {
     if (lost_ && !Rebuild()) return;
     Impl& r = *impl_;
-    r.drawCalls = 0;
+    const bool shadows = f.hasCamera && f.shadows;
+    const bool ahead = shadows && r.shadowsAhead.drawn &&
+                       r.shadowsAhead.shadowViewProjection == f.shadowViewProjection &&
+                       r.shadowsAhead.casters == f.shadowInstances.size();
+    r.shadowsAhead.drawn = false;
+    if (!ahead) r.drawCalls = 0;
     r.width = f.width;
     r.height = f.height;
-    // Visible instances first, shadow casters after them, in one upload.
-    size_t visibleBytes = f.instances.size() * sizeof(MeshInstance);
-    size_t shadowBytes = f.shadowInstances.size() * sizeof(MeshInstance);
-    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
-    if (visibleBytes + shadowBytes > r.instanceCapacity) {
-        r.instanceCapacity = std::max(visibleBytes + shadowBytes, r.instanceCapacity * 3 / 2);
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr,
-                 GL_STREAM_DRAW);
-    if (visibleBytes > 0)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visibleBytes),
-                        f.instances.data());
-    if (shadowBytes > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(visibleBytes),
-                        static_cast<GLsizeiptr>(shadowBytes), f.shadowInstances.data());
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Our meshes wind so that cross(b - a, c - a) points outwards; seen through
-    // the left-handed view that is clockwise on screen.
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    const bool shadows = f.hasCamera && f.shadows;
-    if (shadows) r.ShadowPass(f);
+    Stream(GL_ARRAY_BUFFER, r.instanceBuffer, r.instanceCapacity, f.instances.data(),
+           f.instances.size() * sizeof(MeshInstance));
+    r.SetMeshState();
+    if (shadows && !ahead) r.ShadowPass(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
@@ -747,6 +797,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // clear of the depth alone has to keep each pixel's stencil bits, which
     // the software rasteriser does pixel by pixel instead of filling memory.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    r.trianglesQueued = 0;
+    if (r.flushViewInParts) glFlush();  // the clear is the first part (see FlushQueued)
     if (f.hasCamera) {
         r.OpaquePass(f);
         if (f.skyGradient) r.SkyPass(f);

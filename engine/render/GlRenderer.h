@@ -24,6 +24,7 @@ public:
     ~GlRenderer() override;
 
     void Draw(const RenderFrame& frame) override;
+    void DrawShadows(const RenderFrame& frame) override;
     bool ReadPixels(Image& out) override;
     const char* Name() const override { return "opengl"; }
     int DrawCalls() const override;

@@ -19,7 +19,9 @@ void RenderSystem::SetTargetSize(int width, int height, Vec2 windowSize) {
 }
 
 void RenderSystem::Render() {
-    builder_.Build(*this, width_, height_, windowSize_, frame_);
+    builder_.BuildShadowPart(*this, width_, height_, windowSize_, frame_);
+    backend_->DrawShadows(frame_);
+    builder_.BuildViewPart(*this, frame_);
     frame_.overlays.clear();
     frame_.overlays.push_back(&overlay_);
     frame_.overlays.insert(frame_.overlays.end(), layers_.begin(), layers_.end());

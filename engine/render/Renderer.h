@@ -11,6 +11,12 @@ public:
     virtual ~Renderer() = default;
     // Draws the frame into the current target.
     virtual void Draw(const RenderFrame& frame) = 0;
+    // May start the frame's shadow map while the frame has only its shadow
+    // part (FrameBuilder::BuildShadowPart), so that a back end drawing on
+    // other threads works on it while the rest is built. The Draw of the same
+    // frame, its shadow part unchanged, then does not draw the map again; a
+    // Draw without this call draws it itself.
+    virtual void DrawShadows(const RenderFrame& frame) { (void)frame; }
     // Copies the last drawn picture (rows top to bottom). False when there is none.
     virtual bool ReadPixels(Image& out) = 0;
     virtual const char* Name() const = 0;

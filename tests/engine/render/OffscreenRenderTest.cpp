@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -203,6 +204,51 @@ TEST_P(OffscreenRenderTest, ShadowsEndAtTheShadowBoxEdge) {
     EXPECT_NEAR(beyond.r, open.r, 3) << "shadow beyond the box";
     EXPECT_NEAR(beyond.g, open.g, 3);
     EXPECT_NEAR(beyond.b, open.b, 3);
+}
+
+// The render system has the shadow map drawn ahead of the rest of the frame
+// (DrawShadows). The picture must be the one of the map drawn within Draw,
+// and a Draw of another frame than the one whose map went ahead (the sun
+// turned, a caster added) must draw its own map.
+TEST_P(OffscreenRenderTest, ShadowMapDrawnAheadServesOnlyItsOwnFrame) {
+    Renderer& backend = rig_.render().Backend();
+    auto drawnAlone = [&](const RenderFrame& f) {
+        backend.Draw(f);
+        Image picture;
+        EXPECT_TRUE(backend.ReadPixels(picture));
+        return picture;
+    };
+    Image ahead = rig_.Draw();
+    const RenderFrame first = rig_.render().LastFrame();
+    ASSERT_TRUE(first.shadows);
+    EXPECT_EQ(test::Compare(drawnAlone(first), ahead, 0).largest, 0);
+
+    DirectionalLight* sun = rig_.world().FindFirst<DirectionalLight>();
+    ASSERT_NE(sun, nullptr);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"the sun turned",
+         [&] {
+             sun->GetTransform().SetLocalEulerAngles({50, 30, 0});
+         }},
+        {"a caster added",
+         [&] {
+             rig_.Box({1.5f, 2.5f, -3}, {1, 0.1f, 1}, Vec4(1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const RenderFrame before = rig_.render().LastFrame();
+        c.apply();
+        Image expected = rig_.Draw();
+        const RenderFrame after = rig_.render().LastFrame();
+        ASSERT_GT(test::Compare(drawnAlone(before), expected).offShare, 0.0)
+            << "the change shows nowhere";
+        backend.DrawShadows(before);
+        EXPECT_EQ(test::Compare(drawnAlone(after), expected, 0).largest, 0);
+    }
 }
 
 // Twin boxes under a low sun behind the camera, one inside the small
