@@ -10,8 +10,12 @@
 // turns), and `hud_share` of the frame; the scene's draw calls and visible
 // instances; `raster_cpu_ms`, the processor time per frame of the software
 // rasteriser's threads (Linux only, 0 elsewhere or on a hardware driver):
-// steadier than the wall time on a busy machine. Skipped without an OpenGL
-// context.
+// steadier than the wall time on a busy machine; `layer_ms`, the plainest
+// whole-window pass (a clear and one window-sized rectangle of plain colour,
+// finished), which follows the host's speed alone, and `frame_layers`, the
+// frame's cost in such passes (both medians of the two drawn in turns):
+// comparable across the host's fast and slow spells. Skipped without an
+// OpenGL context.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,12 +145,16 @@ double RasteriserCpuSeconds() {
     return ticks / kTicksPerSecond;
 }
 
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 double RenderMs(fc::RenderSystem& render) {
     auto start = std::chrono::steady_clock::now();
     render.Render();
     render.Backend().Finish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return MsSince(start);
 }
 
 double Median(std::vector<double>& ms) {
@@ -169,6 +177,41 @@ HudCost MeasureHud(fc::RenderSystem& render, const fc::DrawList2D& hud, int pair
         render.AttachLayer(hud);
     }
     return {Median(with), Median(without)};
+}
+
+// A cleared frame with one window-sized rectangle of plain colour on it.
+struct PlainLayer {
+    fc::DrawList2D list;
+    fc::RenderFrame frame;
+    PlainLayer(int width, int height, fc::Vec2 window) {
+        const fc::Vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+        for (fc::Vec2 corner :
+             {fc::Vec2(0.0f), fc::Vec2(window.x, 0.0f), window, fc::Vec2(0.0f, window.y)})
+            list.vertices.push_back({corner, fc::Vec2(0.5f), grey});
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.batches.push_back({nullptr, 0, 6});
+        frame.width = width;
+        frame.height = height;
+        frame.windowSize = window;
+        frame.overlays.push_back(&list);
+    }
+};
+
+// The game frame and the plain layer, each the median of `pairs` drawn in turns.
+struct LayerCost {
+    double frame = 0.0;
+    double layer = 0.0;
+};
+LayerCost MeasureLayer(fc::RenderSystem& render, const PlainLayer& plain, int pairs) {
+    std::vector<double> frame, layer;
+    for (int i = 0; i < pairs; ++i) {
+        frame.push_back(RenderMs(render));
+        const auto start = std::chrono::steady_clock::now();
+        render.Backend().Draw(plain.frame);
+        render.Backend().Finish();
+        layer.push_back(MsSince(start));
+    }
+    return {Median(frame), Median(layer)};
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -222,6 +265,10 @@ void BM_GameFrame(benchmark::State& state) {
     HudCost hud = MeasureHud(render, ui.DrawList(), 41);
     state.counters["hud_ms"] = hud.withHud - hud.withoutHud;
     state.counters["hud_share"] = (hud.withHud - hud.withoutHud) / std::max(hud.withHud, 1e-6);
+    PlainLayer plain(static_cast<int>(drawable.x), static_cast<int>(drawable.y), window->Size());
+    LayerCost layer = MeasureLayer(render, plain, 41);
+    state.counters["layer_ms"] = layer.layer;
+    state.counters["frame_layers"] = layer.frame / std::max(layer.layer, 1e-6);
 }
 
 }  // namespace
