@@ -11,11 +11,12 @@
 // instances; `raster_cpu_ms`, the processor time per frame of the software
 // rasteriser's threads (Linux only, 0 elsewhere or on a hardware driver):
 // steadier than the wall time on a busy machine; `layer_ms`, the plainest
-// whole-window pass (a clear and one window-sized rectangle of plain colour,
-// finished), which follows the host's speed alone, and `frame_layers`, the
-// frame's cost in such passes (both medians of the two drawn in turns):
-// comparable across the host's fast and slow spells. Skipped without an
-// OpenGL context.
+// whole-window pass (a clear and one window-sized rectangle of plain colour
+// through the renderer's 2D path, finished), which follows the host's speed,
+// and `frame_layers`, the frame's cost in such passes (both medians of the
+// two drawn in turns): comparable across the host's fast and slow spells,
+// and across builds whose 2D path is the same. Skipped without an OpenGL
+// context.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
