@@ -13,8 +13,8 @@
 // steadier than the wall time on a busy machine; `layer_ms`, the plainest
 // whole-window pass (a clear and one window-sized rectangle of plain colour
 // through the renderer's 2D path, finished), which follows the host's speed,
-// and `frame_layers`, the frame's cost in such passes (both medians of the
-// two drawn in turns): comparable across the host's fast and slow spells,
+// and `frame_layers`, the frame's cost in such passes (medians, drawn in
+// turns with the frame): comparable across the host's fast and slow spells,
 // and across builds whose 2D path is the same. Skipped without an OpenGL
 // context.
 #include <benchmark/benchmark.h>
@@ -163,23 +163,6 @@ double Median(std::vector<double>& ms) {
     return ms[ms.size() / 2];
 }
 
-// The HUD's cost: the same moment drawn with and without its layer, in
-// turns, so that a change in the machine's load weighs on both alike.
-struct HudCost {
-    double withHud = 0.0;
-    double withoutHud = 0.0;
-};
-HudCost MeasureHud(fc::RenderSystem& render, const fc::DrawList2D& hud, int pairs) {
-    std::vector<double> with, without;
-    for (int i = 0; i < pairs; ++i) {
-        with.push_back(RenderMs(render));
-        render.DetachLayer(hud);
-        without.push_back(RenderMs(render));
-        render.AttachLayer(hud);
-    }
-    return {Median(with), Median(without)};
-}
-
 // A cleared frame with one window-sized rectangle of plain colour on it.
 struct PlainLayer {
     fc::DrawList2D list;
@@ -198,21 +181,28 @@ struct PlainLayer {
     }
 };
 
-// The game frame and the plain layer, each the median of `pairs` drawn in turns.
-struct LayerCost {
-    double frame = 0.0;
-    double layer = 0.0;
+// The same moment drawn with and without the HUD's layer, and the plain
+// layer, in turns, so that a change in the machine's speed weighs on all
+// alike; each the median of `turns`.
+struct TurnCosts {
+    double withHud = 0.0;
+    double withoutHud = 0.0;
+    double plain = 0.0;
 };
-LayerCost MeasureLayer(fc::RenderSystem& render, const PlainLayer& plain, int pairs) {
-    std::vector<double> frame, layer;
-    for (int i = 0; i < pairs; ++i) {
-        frame.push_back(RenderMs(render));
+TurnCosts MeasureInTurns(fc::RenderSystem& render, const fc::DrawList2D& hud,
+                         const PlainLayer& plain, int turns) {
+    std::vector<double> with, without, plainMs;
+    for (int i = 0; i < turns; ++i) {
+        with.push_back(RenderMs(render));
+        render.DetachLayer(hud);
+        without.push_back(RenderMs(render));
+        render.AttachLayer(hud);
         const auto start = std::chrono::steady_clock::now();
         render.Backend().Draw(plain.frame);
         render.Backend().Finish();
-        layer.push_back(MsSince(start));
+        plainMs.push_back(MsSince(start));
     }
-    return {Median(frame), Median(layer)};
+    return {Median(with), Median(without), Median(plainMs)};
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -263,13 +253,13 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["visible"] = static_cast<double>(f.instances.size());
     state.counters["soldiers"] = SoldiersInView(world, f);
     state.counters["aircraft"] = AircraftInView(world, f) ? 1 : 0;
-    HudCost hud = MeasureHud(render, ui.DrawList(), 41);
-    state.counters["hud_ms"] = hud.withHud - hud.withoutHud;
-    state.counters["hud_share"] = (hud.withHud - hud.withoutHud) / std::max(hud.withHud, 1e-6);
     PlainLayer plain(static_cast<int>(drawable.x), static_cast<int>(drawable.y), window->Size());
-    LayerCost layer = MeasureLayer(render, plain, 41);
-    state.counters["layer_ms"] = layer.layer;
-    state.counters["frame_layers"] = layer.frame / std::max(layer.layer, 1e-6);
+    TurnCosts turns = MeasureInTurns(render, ui.DrawList(), plain, 41);
+    state.counters["hud_ms"] = turns.withHud - turns.withoutHud;
+    state.counters["hud_share"] =
+        (turns.withHud - turns.withoutHud) / std::max(turns.withHud, 1e-6);
+    state.counters["layer_ms"] = turns.plain;
+    state.counters["frame_layers"] = turns.withHud / std::max(turns.plain, 1e-6);
 }
 
 }  // namespace
